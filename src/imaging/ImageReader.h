@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "Decoded.h"
+#include "Status.h"
+
+namespace imaging {
+
+// Picks the decoder from the file's content (JPEG, PNG, then TGA), never
+// from its name. `box` is passed on to decoders that can shrink on load.
+Status DecodeImage(std::span<const std::uint8_t> data, TargetBox box, Decoded& out);
+
+} // namespace imaging

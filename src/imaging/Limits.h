@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace imaging {
+
+// Largest picture any decoder accepts, checked from the header before any
+// pixel buffer is allocated: 2^28 pixels (a 16384 x 16384 picture).
+inline constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 28;
+
+// Largest side any decoder or resize accepts.
+inline constexpr int kMaxSide = 1 << 20;
+
+// A progressive JPEG with more scans than this is refused (a real encoder
+// writes about ten; thousands of tiny scans are a known denial-of-service).
+inline constexpr int kMaxJpegScans = 1000;
+
+} // namespace imaging
