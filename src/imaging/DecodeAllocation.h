@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "imaging/Image.h"
+#include "imaging/Status.h"
+
+namespace imaging {
+
+// Refuses, from the header's numbers alone, a picture above the decoders'
+// limits (Limits.h). `format` starts the message ("JPEG", "PNG").
+Status CheckDecodeSize(const char* format, std::uint64_t width, std::uint64_t height);
+
+// Allocates the pixels of `image` (width, height and channels already set)
+// and one pointer per row into them, for a codec that writes rows in place.
+// False when memory runs out.
+bool AllocateRows(Image& image, std::vector<std::uint8_t*>& rows) noexcept;
+
+} // namespace imaging

@@ -1,0 +1,202 @@
+#include "imaging/JpegDecoder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "imaging/CodecGuard.h"
+#include "imaging/DecodeAllocation.h"
+#include "imaging/Exif.h"
+#include "imaging/FitSize.h"
+#include "imaging/JpegErrors.h"
+#include "imaging/JpegMarkers.h"
+#include "imaging/Limits.h"
+#include "imaging/Orientation.h"
+
+namespace imaging {
+namespace {
+
+// Everything libjpeg touches lives here, as plain data, so that the steps
+// below can run under RunGuarded.
+struct DecodeSession {
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager errors{};
+    jpeg_progress_mgr progress{};
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    JSAMPROW* rows = nullptr; // one pointer per output row
+};
+
+// Thousands of tiny progressive scans make a small file cost minutes;
+// libjpeg calls this between its input steps.
+void LimitScans(j_common_ptr common)
+{
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number <= kMaxJpegScans)
+        return;
+    auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d progressive scans",
+                  kMaxJpegScans);
+    std::longjmp(errors->jump, 1);
+}
+
+void ReadHeaderStep(void* context)
+{
+    auto& s = *static_cast<DecodeSession*>(context);
+    jpeg_create_decompress(&s.cinfo);
+    jpeg_mem_src(&s.cinfo, s.data, static_cast<unsigned long>(s.size));
+    jpeg_save_markers(&s.cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&s.cinfo, JPEG_APP0 + 2, 0xFFFF);
+    s.progress.progress_monitor = LimitScans;
+    s.cinfo.progress = &s.progress;
+    jpeg_read_header(&s.cinfo, TRUE);
+}
+
+void StartStep(void* context)
+{
+    auto& s = *static_cast<DecodeSession*>(context);
+    jpeg_start_decompress(&s.cinfo);
+}
+
+void ReadRowsStep(void* context)
+{
+    auto& s = *static_cast<DecodeSession*>(context);
+    j_decompress_ptr cinfo = &s.cinfo;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JDIMENSION left = cinfo->output_height - cinfo->output_scanline;
+        if (jpeg_read_scanlines(cinfo, s.rows + cinfo->output_scanline, left) == 0)
+            break; // cannot happen with an in-memory source; guards the loop
+    }
+}
+
+void FinishStep(void* context)
+{
+    auto& s = *static_cast<DecodeSession*>(context);
+    jpeg_finish_decompress(&s.cinfo);
+}
+
+// Smallest n (1..8) such that decoding at n/8 still gives at least the
+// size the upright picture will be resized to. Decoding below that size and
+// enlarging afterwards would cost far more quality than it saves time.
+int ChooseScale(int width, int height, int orientation, TargetBox box)
+{
+    if (box.width <= 0 || box.height <= 0)
+        return 8;
+    bool swap = OrientationSwapsAxes(orientation);
+    Size upright = swap ? Size{height, width} : Size{width, height};
+    Size fitted = FitWithin(upright.width, upright.height, box.width, box.height);
+    Size needed = swap ? Size{fitted.height, fitted.width} : fitted;
+    for (int n = 1; n < 8; ++n) {
+        long long scaledWidth = (static_cast<long long>(width) * n + 7) / 8;
+        long long scaledHeight = (static_cast<long long>(height) * n + 7) / 8;
+        if (scaledWidth >= needed.width && scaledHeight >= needed.height)
+            return n;
+    }
+    return 8;
+}
+
+// Adobe writes CMYK (and YCCK, which libjpeg turns into CMYK) inverted:
+// 255 means no ink. Other writers store ink amounts as they are.
+void CmykToRgb(Image& image, bool inverted)
+{
+    std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+    std::uint8_t* p = image.pixels.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* cmyk = p + i * 4;
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        }
+        std::uint8_t* rgb = p + i * 3; // never ahead of the CMYK read position
+        rgb[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        rgb[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        rgb[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    }
+    image.channels = 3;
+    image.pixels.resize(count * 3);
+}
+
+J_COLOR_SPACE OutputColorSpace(J_COLOR_SPACE stored)
+{
+    switch (stored) {
+    case JCS_GRAYSCALE:
+        return JCS_GRAYSCALE;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        return JCS_CMYK;
+    default:
+        return JCS_RGB;
+    }
+}
+
+Status Failure(const DecodeSession& s)
+{
+    return Status::Error(std::string("JPEG: ") + s.errors.message);
+}
+
+Status Decode(DecodeSession& s, TargetBox box, Decoded& out)
+{
+    j_decompress_ptr cinfo = &s.cinfo;
+    cinfo->err = InstallJpegErrors(s.errors);
+    if (!RunGuarded(s.errors.jump, ReadHeaderStep, &s))
+        return Failure(s);
+
+    if (Status size = CheckDecodeSize("JPEG", cinfo->image_width, cinfo->image_height); !size)
+        return size;
+
+    out.orientation = ReadExifOrientation(FindJpegExif(cinfo->marker_list));
+    cinfo->scale_num = ChooseScale(int(cinfo->image_width), int(cinfo->image_height),
+                                   out.orientation, box);
+    cinfo->scale_denom = 8;
+    cinfo->out_color_space = OutputColorSpace(cinfo->jpeg_color_space);
+    cinfo->dct_method = JDCT_ISLOW;
+    if (!RunGuarded(s.errors.jump, StartStep, &s))
+        return Failure(s);
+
+    Image& image = out.image;
+    image.width = int(cinfo->output_width);
+    image.height = int(cinfo->output_height);
+    image.channels = cinfo->output_components;
+    std::vector<std::uint8_t*> rows;
+    if (!AllocateRows(image, rows))
+        return Status::Error("JPEG: out of memory");
+    s.rows = rows.data();
+    if (!RunGuarded(s.errors.jump, ReadRowsStep, &s))
+        return Failure(s);
+    // Saved markers belong to the image's memory pool, which finishing frees.
+    out.metadata = CollectJpegMetadata(cinfo->marker_list);
+    if (!RunGuarded(s.errors.jump, FinishStep, &s))
+        return Failure(s);
+
+    if (cinfo->out_color_space == JCS_CMYK)
+        CmykToRgb(image, cinfo->saw_Adobe_marker);
+    return Status::Ok();
+}
+
+} // namespace
+
+bool LooksLikeJpeg(std::span<const std::uint8_t> data)
+{
+    return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+Status DecodeJpeg(std::span<const std::uint8_t> data, TargetBox box, Decoded& out)
+{
+    out = Decoded{};
+    if (data.empty())
+        return Status::Error("JPEG: empty file");
+    DecodeSession session;
+    session.data = data.data();
+    session.size = data.size();
+    Status status = Decode(session, box, out);
+    jpeg_destroy_decompress(&session.cinfo);
+    if (!status)
+        out = Decoded{};
+    return status;
+}
+
+} // namespace imaging

@@ -1,0 +1,16 @@
+#include "imaging/PngErrors.h"
+
+#include <cstdio>
+
+namespace imaging {
+
+void PngError(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<PngErrorState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    std::longjmp(state->jump, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+} // namespace imaging
