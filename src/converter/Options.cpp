@@ -1,0 +1,169 @@
+#include "converter/Options.h"
+
+#include <charconv>
+#include <set>
+
+#include "imaging/Limits.h"
+
+namespace converter {
+namespace {
+
+// Walks the arguments; every method returns false after recording the first
+// error, which ends the parse.
+class Parser {
+public:
+    explicit Parser(std::span<const std::string> arguments) : args_(arguments) {}
+
+    ParsedCommandLine Run() {
+        while (next_ < args_.size()) {
+            const std::string& token = args_[next_++];
+            if (token == "-h" || token == "--help") return Finish(Action::ShowUsage);
+            if (token == "--version") return Finish(Action::ShowVersion);
+            const bool last = next_ == args_.size();
+            if (last && !token.starts_with("-")) {
+                result_.options.source = token;
+                break;
+            }
+            if (!Option(token)) return Finish(Action::Refuse);
+        }
+        if (!CheckComplete()) return Finish(Action::Refuse);
+        return Finish(Action::Convert);
+    }
+
+private:
+    bool Option(const std::string& name) {
+        Options& o = result_.options;
+        if (!name.starts_with("-") || name.size() < 2)
+            return Fail("unexpected argument '" + name + "' (the source path must be the last argument)");
+        if (!seen_.insert(name).second) return Fail(name + " is given twice");
+
+        if (name == "-out") {
+            std::string format;
+            if (!Value(name, format)) return false;
+            if (format == "jpeg" || format == "jpg") o.format = OutputFormat::Jpeg;
+            else if (format == "png") o.format = OutputFormat::Png;
+            else return Fail("-out: unknown format '" + format + "' (jpeg or png)");
+            formatGiven_ = true;
+            return true;
+        }
+        if (name == "-o") {
+            if (!Value(name, o.output)) return false;
+            return !o.output.empty() || Fail("-o: the output path is empty");
+        }
+        if (name == "-ratio") return o.keepRatio = true;
+        if (name == "-edetail") return o.sharpen = true;
+        if (name == "-resize")
+            return Number("-resize width", 1, imaging::kMaxSide, o.width) &&
+                   Number("-resize height", 1, imaging::kMaxSide, o.height);
+        if (name == "-rtype") return Filter(o.filter);
+        if (name == "-q") return Number(name, 0, 100, o.quality);
+        if (name == "-colors") return Number(name, 2, 256, o.colors);
+        if (name == "-clevel") return Number(name, 0, 9, o.compressionLevel);
+        return Fail("unknown option '" + name + "'");
+    }
+
+    bool Value(const std::string& what, std::string& value) {
+        if (next_ >= args_.size()) return Fail(what + " needs a value");
+        value = args_[next_++];
+        return true;
+    }
+
+    bool Number(const std::string& what, int low, int high, int& value) {
+        std::string text;
+        if (!Value(what, text)) return false;
+        const char* begin = text.data() + (text.starts_with("+") ? 1 : 0);
+        const char* end = text.data() + text.size();
+        long long number = 0;
+        const auto [stop, error] = std::from_chars(begin, end, number);
+        const bool whole = begin != end && stop == end &&
+                           (error == std::errc() || error == std::errc::result_out_of_range);
+        if (!whole) return Fail(what + ": '" + text + "' is not a whole number");
+        if (error != std::errc() || number < low || number > high)
+            return Fail(what + ": " + text + " is out of range " + std::to_string(low) + ".." +
+                        std::to_string(high));
+        value = static_cast<int>(number);
+        return true;
+    }
+
+    bool Filter(imaging::Filter& filter) {
+        std::string name;
+        if (!Value("-rtype", name)) return false;
+        if (name == "linear") filter = imaging::Filter::Linear;
+        else if (name == "cubic") filter = imaging::Filter::Cubic;
+        else if (name == "lanczos") filter = imaging::Filter::Lanczos;
+        else if (name == "box") filter = imaging::Filter::Box;
+        else if (name == "nearest") filter = imaging::Filter::Nearest;
+        else return Fail("-rtype: unknown filter '" + name + "' (linear, cubic, lanczos, box or nearest)");
+        return true;
+    }
+
+    bool CheckComplete() {
+        if (result_.options.source.empty())
+            return Fail(args_.empty() ? "no arguments (nconvert -h shows the usage)"
+                                      : "no source path (it must be the last argument)");
+        if (!formatGiven_) return Fail("-out is required (jpeg or png)");
+        if (result_.options.output.empty()) return Fail("-o is required (the output path)");
+        return true;
+    }
+
+    bool Fail(std::string message) {
+        result_.error = std::move(message);
+        return false;
+    }
+
+    ParsedCommandLine Finish(Action action) {
+        result_.action = action;
+        return std::move(result_);
+    }
+
+    std::span<const std::string> args_;
+    std::size_t next_ = 0;
+    std::set<std::string> seen_;
+    bool formatGiven_ = false;
+    ParsedCommandLine result_;
+};
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
+    return Parser(arguments).Run();
+}
+
+const char* UsageText() {
+    return R"(Usage: nconvert -out FORMAT -o OUTPUT [options] SOURCE
+
+Converts the picture SOURCE (JPEG, PNG or TGA, recognised by its content)
+and writes OUTPUT in FORMAT. Options come in any order before SOURCE, which
+is always the last argument. OUTPUT is written whole or not at all, and may
+name SOURCE itself (the file is then replaced in place, keeping its
+permissions).
+
+  -out jpeg|png     output format (required; the output name's extension
+                    plays no part)
+  -o OUTPUT         output path (required)
+  -resize W H       target size, each 1..1048576; without it the size is kept
+  -ratio            keep the proportions: fit within W x H (the longer side
+                    meets the box; small pictures are enlarged); without it
+                    the picture is stretched to exactly W x H
+  -rtype FILTER     linear (default, a triangle filter), cubic, lanczos, box
+                    or nearest; reductions are antialiased
+  -edetail          sharpen lightly after resizing: an unsharp mask that moves
+                    each colour halfway away from its 3x3 blur
+  -q N              JPEG quality 0..100 (0 behaves as 1), default 90
+  -colors N         PNG palette of at most N colours, 2..256 (dithered);
+                    without it the PNG is truecolour
+  -clevel N         PNG zlib compression level 0..9, default 6
+  -h                show this text
+  --version         show the version
+
+The picture is turned upright as its EXIF orientation says, and the size
+rules apply to the upright picture. EXIF, XMP and ICC profile are carried
+over; the EXIF orientation written is 1.
+
+Exit status: 0 done (nothing printed); 1 the conversion failed (one line
+names the file and the reason; nothing is written); 2 a bad command line
+(one line names the argument; nothing is written).
+)";
+}
+
+} // namespace converter

@@ -1,0 +1,42 @@
+#pragma once
+#include <span>
+#include <string>
+
+#include "imaging/Resize.h"
+
+namespace converter {
+
+enum class OutputFormat { Jpeg, Png };
+
+// One conversion, as asked on the command line. A width of 0 keeps the
+// picture's size.
+struct Options {
+    OutputFormat format = OutputFormat::Jpeg;
+    std::string output;
+    std::string source;
+    bool keepRatio = false;
+    int width = 0;
+    int height = 0;
+    imaging::Filter filter = imaging::Filter::Linear;
+    bool sharpen = false;
+    int quality = 90;
+    int colors = 0;  // 0: truecolour PNG
+    int compressionLevel = 6;
+};
+
+enum class Action { Convert, ShowUsage, ShowVersion, Refuse };
+
+struct ParsedCommandLine {
+    Action action = Action::Refuse;
+    Options options;
+    std::string error;  // one line naming the faulty argument, for Refuse
+};
+
+// Reads the arguments that follow the program name. Options come in any
+// order, each element as it is; the last element is the source path.
+ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
+
+// The text printed by -h.
+const char* UsageText();
+
+} // namespace converter

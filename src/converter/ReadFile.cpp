@@ -1,0 +1,45 @@
+#include "converter/ReadFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace converter {
+namespace {
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+} // namespace
+
+imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return imaging::Status::Error(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return imaging::Status::Error(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return imaging::Status::Error("not a regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
+        return imaging::Status::Error("file too large");
+
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return imaging::Status::Error(std::strerror(errno));
+        if (n == 0) break;  // the file shrank while being read
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return imaging::Status::Ok();
+}
+
+} // namespace converter

@@ -1,0 +1,53 @@
+#include "imaging/Orientation.h"
+
+#include <cstring>
+
+namespace imaging {
+namespace {
+
+// Where the upright pixel (x, y) comes from in the stored picture, for an
+// upright picture of uprightWidth x uprightHeight.
+struct SourceOf {
+    int orientation;
+    int storedWidth;
+    int storedHeight;
+
+    void operator()(int x, int y, int& sx, int& sy) const {
+        const int w = storedWidth, h = storedHeight;
+        switch (orientation) {
+        case 2: sx = w - 1 - x; sy = y; break;          // mirrored left-right
+        case 3: sx = w - 1 - x; sy = h - 1 - y; break;  // turned 180
+        case 4: sx = x; sy = h - 1 - y; break;          // mirrored top-bottom
+        case 5: sx = y; sy = x; break;                  // transposed
+        case 6: sx = y; sy = h - 1 - x; break;          // to be turned 90 clockwise
+        case 7: sx = w - 1 - y; sy = h - 1 - x; break;  // transversed
+        case 8: sx = w - 1 - y; sy = x; break;          // to be turned 90 anticlockwise
+        default: sx = x; sy = y; break;
+        }
+    }
+};
+
+} // namespace
+
+Image MakeUpright(const Image& stored, int orientation) {
+    if (orientation < 2 || orientation > 8 || stored.channels < 1 ||
+        stored.pixels.size() != stored.stride() * stored.height)
+        return stored;
+
+    const bool swap = OrientationSwapsAxes(orientation);
+    Image upright{swap ? stored.height : stored.width, swap ? stored.width : stored.height, stored.channels, {}};
+    upright.pixels.resize(stored.pixels.size());
+    const SourceOf sourceOf{orientation, stored.width, stored.height};
+    const std::size_t pixelSize = static_cast<std::size_t>(stored.channels);
+    for (int y = 0; y < upright.height; ++y) {
+        std::uint8_t* out = upright.row(y);
+        for (int x = 0; x < upright.width; ++x, out += pixelSize) {
+            int sx = 0, sy = 0;
+            sourceOf(x, y, sx, sy);
+            std::memcpy(out, stored.row(sy) + sx * pixelSize, pixelSize);
+        }
+    }
+    return upright;
+}
+
+} // namespace imaging
