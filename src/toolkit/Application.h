@@ -42,6 +42,7 @@ private:
 
     std::vector<TForm*> forms_;
     bool terminated_ = false;
+    bool running_ = false;
 };
 
 // The one application object of the program (created by main() or a test).

@@ -21,6 +21,11 @@ TComponent::~TComponent()
             }
         }
     }
+    DestroyComponents();
+}
+
+void TComponent::DestroyComponents()
+{
     // Last created first, so that a control goes before the container it sits in.
     while (!components_.empty()) {
         std::unique_ptr<TComponent> last = std::move(components_.back());

@@ -33,6 +33,10 @@ public:
     // owning form has been fully constructed (before its OnCreate).
     virtual void Loaded() {}
 
+protected:
+    // Destroys every owned component, last created first.
+    void DestroyComponents();
+
 private:
     TComponent* owner_;
     std::string name_;

@@ -1,0 +1,248 @@
+#include "app/FenMain.h"
+
+#include <QFile>
+
+#include "about/AboutBox.h"
+#include "config/FenConfig.h"
+#include "config/SvgEditIni.h"
+#include "scan/Scrute.h"
+#include "toolkit/Cursor.h"
+#include "toolkit/MessageBox.h"
+
+using namespace std::placeholders;
+
+QString ImageCountText(int count) { return QString::number(count) + QStringLiteral(" image(s) chargée(s)"); }
+
+TFMain::TFMain(tk::TComponent* Owner) : tk::TForm(Owner, "FMain")
+{
+    SetCaption(QStringLiteral("Tavelune"));
+    SetPosition(tk::TPosition::ScreenCenter);
+    CreateControls();
+    CreateComponents();
+    ConnectEvents();
+    SetClientSize(447, 377);
+}
+
+void TFMain::CreateControls()
+{
+    ListView1 = new tk::TListView(this, this, "ListView1");
+    ListView1->SetAlign(tk::TAlign::Client);
+    ListView1->SetTabOrder(0);
+    ListView1->SetColumns({QStringLiteral("Chemin"), QStringLiteral("Nom du fichier")});
+
+    JvThumbView1 = new tk::TThumbView(this, this, "JvThumbView1");
+    JvThumbView1->SetAlign(tk::TAlign::Client);
+    JvThumbView1->SetTabOrder(4);
+    JvThumbView1->SetVisible(false);
+
+    StatusBar1 = new tk::TStatusBar(this, this, "StatusBar1");
+    StatusBar1->SetBounds(0, 0, 447, 19);
+    StatusBar1->SetAlign(tk::TAlign::Bottom);
+    StatusBar1->SetPanelText(QStringLiteral(" "));
+
+    Panel1 = new tk::TPanel(this, this, "Panel1");
+    Panel1->SetBounds(0, 0, 447, 89);
+    Panel1->SetAlign(tk::TAlign::Top);
+    Panel1->SetTabOrder(1);
+
+    Button2 = new tk::TButton(this, Panel1, "Button2");
+    Button2->SetBounds(352, 56, 75, 25);
+    Button2->SetTabOrder(0);
+    Button2->SetCaption(QStringLiteral("Configurer"));
+
+    GroupBox1 = new tk::TGroupBox(this, Panel1, "GroupBox1");
+    GroupBox1->SetBounds(8, 12, 337, 73);
+    GroupBox1->SetTabOrder(1);
+    GroupBox1->SetCaption(QStringLiteral("Sélectionnez le répertoire racine"));
+
+    JvDirectoryEdit1 = new tk::TDirectoryEdit(this, GroupBox1, "JvDirectoryEdit1");
+    JvDirectoryEdit1->SetBounds(8, 16, 321, 21);
+    JvDirectoryEdit1->SetTabOrder(0);
+
+    RadioButton1 = new tk::TRadioButton(this, GroupBox1, "RadioButton1");
+    RadioButton1->SetBounds(8, 48, 137, 17);
+    RadioButton1->SetTabOrder(1);
+    RadioButton1->SetCaption(QStringLiteral("Ce répertoire uniquement"));
+    RadioButton1->SetChecked(true);
+
+    RadioButton2 = new tk::TRadioButton(this, GroupBox1, "RadioButton2");
+    RadioButton2->SetBounds(192, 48, 137, 17);
+    RadioButton2->SetTabOrder(2);
+    RadioButton2->SetCaption(QStringLiteral("Tous les sous-répertoires"));
+
+    Button1 = new tk::TButton(this, Panel1, "Button1");
+    Button1->SetBounds(352, 20, 75, 25);
+    Button1->SetTabOrder(2);
+    Button1->SetCaption(QStringLiteral("Traiter"));
+
+    Panel2 = new tk::TPanel(this, this, "Panel2");
+    Panel2->SetBounds(0, 0, 447, 38);
+    Panel2->SetAlign(tk::TAlign::Bottom);
+    Panel2->SetTabOrder(2);
+
+    Button3 = new tk::TButton(this, Panel2, "Button3");
+    Button3->SetBounds(8, 8, 97, 25);
+    Button3->SetTabOrder(0);
+    Button3->SetCaption(QStringLiteral("Tout sélectionner"));
+
+    Button4 = new tk::TButton(this, Panel2, "Button4");
+    Button4->SetBounds(112, 8, 85, 25);
+    Button4->SetTabOrder(1);
+    Button4->SetCaption(QStringLiteral("Désélectionner"));
+
+    Button5 = new tk::TButton(this, Panel2, "Button5");
+    Button5->SetBounds(204, 8, 97, 25);
+    Button5->SetTabOrder(2);
+    Button5->SetCaption(QStringLiteral("Suppr. Sélection"));
+
+    RadioButton3 = new tk::TRadioButton(this, Panel2, "RadioButton3");
+    RadioButton3->SetBounds(356, 4, 69, 17);
+    RadioButton3->SetTabOrder(3);
+    RadioButton3->SetCaption(QStringLiteral("Vue Liste"));
+    RadioButton3->SetChecked(true);
+
+    RadioButton4 = new tk::TRadioButton(this, Panel2, "RadioButton4");
+    RadioButton4->SetBounds(356, 20, 89, 17);
+    RadioButton4->SetTabOrder(4);
+    RadioButton4->SetCaption(QStringLiteral("Vue Vignettes"));
+
+    for (tk::TWinControl* container : {static_cast<tk::TWinControl*>(this), static_cast<tk::TWinControl*>(Panel1),
+                                       static_cast<tk::TWinControl*>(GroupBox1), static_cast<tk::TWinControl*>(Panel2)})
+        container->ApplyTabOrder();
+}
+
+void TFMain::CreateComponents()
+{
+    SvgEditIni1 = new TSvgEditIni(this, "SvgEditIni1");
+    SvgEditIni1->SauveEdit = true;
+    SvgEditIni1->SauveDateTimePicker = false;
+    SvgEditIni1->SauveCheckBox = true;
+    SvgEditIni1->SauveRadioButton = true;
+    SvgEditIni1->SauveSpinEdit = true;
+    SvgEditIni1->SauveMemo = false;
+    SvgEditIni1->SauveRichEdit = false;
+    SvgEditIni1->SauveComboBox = false;
+    SvgEditIni1->SauveListBox = false;
+
+    ScruteDossier1 = new TScruteDossier(this, "ScruteDossier1");
+    ScruteDossier1->Dossier = "/";
+    ScruteDossier1->Filtre = "*.jpg;*.jpeg;*.tga";
+    ScruteDossier1->SousDossier = true;
+    ScruteDossier1->MaxPenetration = 10000;
+
+    MainMenu1 = new tk::TMainMenu(this, "MainMenu1");
+    Quitter1 = new tk::TMenuItem(this, MainMenu1, "Quitter1");
+    Quitter1->SetCaption(QStringLiteral("&Quitter"));
+    Apropos1 = new tk::TMenuItem(this, MainMenu1, "Apropos1");
+    Apropos1->SetCaption(QStringLiteral("&A propos"));
+
+    AboutBox1 = new TAboutBox(this, "AboutBox1");
+}
+
+// Handlers are assigned after the initial values are set, so that building
+// the window runs none of them.
+void TFMain::ConnectEvents()
+{
+    OnCreate = std::bind(&TFMain::FormCreate, this, _1);
+    OnShow = std::bind(&TFMain::FormShow, this, _1);
+    OnCloseQuery = std::bind(&TFMain::FormCloseQuery, this, _1, _2);
+    ListView1->OnDblClick = std::bind(&TFMain::ListView1DblClick, this, _1);
+    ListView1->OnDeletion = std::bind(&TFMain::ListView1Deletion, this, _1, _2);
+    Button1->OnClick = std::bind(&TFMain::Button1Click, this, _1);
+    Button2->OnClick = std::bind(&TFMain::Button2Click, this, _1);
+    Button3->OnClick = std::bind(&TFMain::Button3Click, this, _1);
+    Button4->OnClick = std::bind(&TFMain::Button4Click, this, _1);
+    Button5->OnClick = std::bind(&TFMain::Button5Click, this, _1);
+    JvDirectoryEdit1->OnChange = std::bind(&TFMain::JvDirectoryEdit1Change, this, _1);
+    JvDirectoryEdit1->OnButtonClick = std::bind(&TFMain::JvDirectoryEdit1ButtonClick, this, _1);
+    RadioButton1->OnClick = std::bind(&TFMain::RadioButton1Click, this, _1);
+    RadioButton2->OnClick = std::bind(&TFMain::RadioButton2Click, this, _1);
+    RadioButton3->OnClick = std::bind(&TFMain::RadioButton3Click, this, _1);
+    RadioButton4->OnClick = std::bind(&TFMain::RadioButton4Click, this, _1);
+    ScruteDossier1->OnFichier = std::bind(&TFMain::ScruteDossier1Fichier, this, _1, _2);
+    ScruteDossier1->OnExecute = std::bind(&TFMain::ScruteDossier1Execute, this, _1);
+    ScruteDossier1->OnFinExecute = std::bind(&TFMain::ScruteDossier1FinExecute, this, _1);
+    Quitter1->OnClick = std::bind(&TFMain::Quitter1Click, this, _1);
+    Apropos1->OnClick = std::bind(&TFMain::Apropos1Click, this, _1);
+}
+
+void TFMain::FormCreate(tk::TComponent*) { ThumbsStale = true; }
+
+void TFMain::FormShow(tk::TComponent*)
+{
+    RadioButton1->SetEnabled(true);
+    RadioButton2->SetEnabled(true);
+    Button1->SetEnabled(true);
+    Button2->SetEnabled(true);
+}
+
+void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
+{
+    ScruteDossier1->StopRequested = true;
+    CanClose = true;
+}
+
+void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
+
+void TFMain::Apropos1Click(tk::TComponent*) {}
+
+void TFMain::Button1Click(tk::TComponent*) {}
+
+void TFMain::Button2Click(tk::TComponent*) { FConfig->ShowModal(); }
+
+void TFMain::StartScan()
+{
+    FoundCount = 0;
+    ScruteDossier1->StopRequested = true;
+    const QString folder = JvDirectoryEdit1->Text();
+    if (folder.isEmpty())
+        return;
+    if (RadioButton2->Checked())
+        ScruteDossier1->SousDossier = true;
+    if (RadioButton1->Checked())
+        ScruteDossier1->SousDossier = false;
+    ScruteDossier1->Dossier = QFile::encodeName(folder).toStdString();
+    ListView1->Clear();
+    ScruteDossier1->Execute();
+}
+
+void TFMain::JvDirectoryEdit1Change(tk::TComponent*) { StartScan(); }
+
+void TFMain::JvDirectoryEdit1ButtonClick(tk::TComponent*) {}
+
+void TFMain::RadioButton1Click(tk::TComponent*) { StartScan(); }
+
+void TFMain::RadioButton2Click(tk::TComponent*) { StartScan(); }
+
+void TFMain::RadioButton3Click(tk::TComponent*) {}
+
+void TFMain::RadioButton4Click(tk::TComponent*) {}
+
+void TFMain::ListView1DblClick(tk::TComponent*) {}
+
+void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow&) { ThumbsStale = true; }
+
+void TFMain::ScruteDossier1Execute(tk::TComponent*) { tk::SetScreenCursor(tk::TCursor::HourGlass); }
+
+void TFMain::ScruteDossier1Fichier(tk::TComponent*, std::string)
+{
+    ListView1->AddRow(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName());
+    ++FoundCount;
+    StatusBar1->SetPanelText(ImageCountText(FoundCount));
+}
+
+void TFMain::ScruteDossier1FinExecute(tk::TComponent*)
+{
+    tk::SetScreenCursor(tk::TCursor::Default);
+    tk::ShowInformationBox(QStringLiteral("Recherche terminée"));
+}
+
+void TFMain::Button3Click(tk::TComponent*) { ListView1->SelectAll(); }
+
+void TFMain::Button4Click(tk::TComponent*) { ListView1->ClearSelection(); }
+
+void TFMain::Button5Click(tk::TComponent*)
+{
+    ListView1->DeleteSelected();
+    StatusBar1->SetPanelText(ImageCountText(ListView1->Count()));
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <QString>
+
+#include "app/RunState.h"
+#include "toolkit/Button.h"
+#include "toolkit/DirectoryEdit.h"
+#include "toolkit/Form.h"
+#include "toolkit/GroupBox.h"
+#include "toolkit/ListView.h"
+#include "toolkit/MainMenu.h"
+#include "toolkit/Panel.h"
+#include "toolkit/RadioButton.h"
+#include "toolkit/StatusBar.h"
+#include "toolkit/ThumbView.h"
+
+class TScruteDossier;
+class TSvgEditIni;
+class TAboutBox;
+
+// The main window: the root folder, the scope of the scan, the image list
+// (or its thumbnail view) and the commands on it.
+class TFMain : public tk::TForm {
+public:
+    explicit TFMain(tk::TComponent* Owner);
+
+    tk::TListView* ListView1;
+    tk::TThumbView* JvThumbView1;
+    tk::TStatusBar* StatusBar1;
+    tk::TPanel* Panel1;
+    tk::TButton* Button2;
+    tk::TGroupBox* GroupBox1;
+    tk::TDirectoryEdit* JvDirectoryEdit1;
+    tk::TRadioButton* RadioButton1;
+    tk::TRadioButton* RadioButton2;
+    tk::TButton* Button1;
+    tk::TPanel* Panel2;
+    tk::TButton* Button3;
+    tk::TButton* Button4;
+    tk::TButton* Button5;
+    tk::TRadioButton* RadioButton3;
+    tk::TRadioButton* RadioButton4;
+
+    TSvgEditIni* SvgEditIni1;
+    TScruteDossier* ScruteDossier1;
+    tk::TMainMenu* MainMenu1;
+    tk::TMenuItem* Quitter1;
+    tk::TMenuItem* Apropos1;
+    TAboutBox* AboutBox1;
+
+    // Stops any running scan and rescans the folder of the folder edit.
+    void StartScan();
+
+    void FormCreate(tk::TComponent* Sender);
+    void FormShow(tk::TComponent* Sender);
+    void FormCloseQuery(tk::TComponent* Sender, bool& CanClose);
+    void Quitter1Click(tk::TComponent* Sender);
+    void Apropos1Click(tk::TComponent* Sender);
+    void Button1Click(tk::TComponent* Sender);
+    void Button2Click(tk::TComponent* Sender);
+    void Button3Click(tk::TComponent* Sender);
+    void Button4Click(tk::TComponent* Sender);
+    void Button5Click(tk::TComponent* Sender);
+    void JvDirectoryEdit1Change(tk::TComponent* Sender);
+    void JvDirectoryEdit1ButtonClick(tk::TComponent* Sender);
+    void RadioButton1Click(tk::TComponent* Sender);
+    void RadioButton2Click(tk::TComponent* Sender);
+    void RadioButton3Click(tk::TComponent* Sender);
+    void RadioButton4Click(tk::TComponent* Sender);
+    void ListView1DblClick(tk::TComponent* Sender);
+    void ListView1Deletion(tk::TComponent* Sender, const tk::TListRow& Row);
+    void ScruteDossier1Execute(tk::TComponent* Sender);
+    void ScruteDossier1Fichier(tk::TComponent* Sender, std::string Nom);
+    void ScruteDossier1FinExecute(tk::TComponent* Sender);
+
+private:
+    void CreateControls();
+    void CreateComponents();
+    void ConnectEvents();
+};
+
+// The status bar's count: "12 image(s) chargée(s)".
+QString ImageCountText(int count);

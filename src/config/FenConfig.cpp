@@ -1,0 +1,6 @@
+#include "config/FenConfig.h"
+
+TFConfig::TFConfig(tk::TComponent* Owner) : tk::TForm(Owner, "FConfig")
+{
+    SetCaption(QStringLiteral("Configuration"));
+}

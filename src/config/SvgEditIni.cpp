@@ -1,0 +1,3 @@
+#include "config/SvgEditIni.h"
+
+TSvgEditIni::TSvgEditIni(tk::TComponent* Owner, std::string Name) : tk::TComponent(Owner, std::move(Name)) {}

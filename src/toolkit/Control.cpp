@@ -1,0 +1,60 @@
+#include "toolkit/Control.h"
+
+#include "toolkit/WinControl.h"
+
+namespace tk {
+
+TControl::TControl(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TComponent(Owner, std::move(Name)), parent_(Parent)
+{
+    if (parent_)
+        parent_->Insert(this);
+}
+
+TControl::~TControl()
+{
+    if (parent_)
+        parent_->Remove(this);
+    delete widget_.data();
+}
+
+QWidget* TControl::ParentWidget() const { return parent_ ? parent_->ClientWidget() : nullptr; }
+
+void TControl::SetWidget(QWidget* widget)
+{
+    widget_ = widget;
+    widget_->setObjectName(QString::fromStdString(Name()));
+    // Controls are visible by default, even when added to a window that
+    // is already on screen; forms start hidden.
+    if (parent_)
+        widget_->show();
+}
+
+void TControl::SetBounds(int Left, int Top, int Width, int Height) { widget_->setGeometry(Left, Top, Width, Height); }
+
+void TControl::SetAlign(TAlign align)
+{
+    align_ = align;
+    if (parent_)
+        parent_->Realign();
+}
+
+bool TControl::Enabled() const { return widget_->isEnabled(); }
+void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
+
+// A control counts as visible when it is not hidden itself, whether or not
+// its window is on screen.
+bool TControl::Visible() const { return !widget_->isHidden(); }
+void TControl::SetVisible(bool visible)
+{
+    widget_->setVisible(visible);
+    if (parent_ && align_ != TAlign::None)
+        parent_->Realign();
+}
+
+void TControl::SetTabOrder(int order)
+{
+    tabOrder_ = order;
+}
+
+} // namespace tk

@@ -1,0 +1,88 @@
+#include "toolkit/DirectoryEdit.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "toolkit/Dispatch.h"
+#include "toolkit/WinControl.h"
+
+namespace tk {
+
+namespace {
+
+constexpr int kButtonWidth = 20;
+
+std::optional<QString> ChooseWithQt(QWidget* parent, const QString& startFolder)
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        parent, QStringLiteral("Choisir un répertoire"), startFolder,
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+TDirectoryChooser& Chooser()
+{
+    static TDirectoryChooser chooser = ChooseWithQt;
+    return chooser;
+}
+
+} // namespace
+
+TDirectoryEdit::TDirectoryEdit(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TControl(Owner, Parent, std::move(Name))
+{
+    auto* frame = new QWidget(ParentWidget());
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    edit_ = new QLineEdit(frame);
+    button_ = new QToolButton(frame);
+    button_->setText(QStringLiteral("…"));
+    button_->setFixedWidth(kButtonWidth);
+    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    button_->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(edit_);
+    layout->addWidget(button_);
+    frame->setFocusProxy(edit_);
+    SetWidget(frame);
+
+    QObject::connect(edit_, &QLineEdit::textChanged, [this] { Dispatch([this] { if (OnChange) OnChange(this); }); });
+    QObject::connect(button_, &QToolButton::clicked, [this] { Dispatch([this] { ClickButton(); }); });
+}
+
+QString TDirectoryEdit::Text() const { return edit_->text(); }
+void TDirectoryEdit::SetText(const QString& text) { edit_->setText(text); }
+
+QString TDirectoryEdit::StartFolder() const
+{
+    QString start = !Text().isEmpty() ? Text() : !InitialDir.isEmpty() ? InitialDir : QStringLiteral("/");
+    if (!QDir(start).exists())
+        start = QStringLiteral("/");
+    return start;
+}
+
+void TDirectoryEdit::ClickButton()
+{
+    if (OnButtonClick)
+        OnButtonClick(this);
+    TDirectoryChooser chooser = Chooser();
+    const std::optional<QString> folder = chooser(Widget()->window(), StartFolder());
+    if (!folder)
+        return;
+    InitialDir = *folder;
+    SetText(*folder);
+}
+
+TDirectoryChooser TDirectoryEdit::SetChooser(TDirectoryChooser chooser)
+{
+    TDirectoryChooser previous = std::move(Chooser());
+    Chooser() = chooser ? std::move(chooser) : TDirectoryChooser(ChooseWithQt);
+    return previous;
+}
+
+} // namespace tk

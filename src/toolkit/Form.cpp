@@ -1,0 +1,125 @@
+#include "toolkit/Form.h"
+
+#include <QEventLoop>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "toolkit/AlignContainer.h"
+#include "toolkit/Application.h"
+#include "toolkit/Dispatch.h"
+#include "toolkit/FormWindow.h"
+
+namespace tk {
+
+TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name))
+{
+    window_ = new FormWindow(this);
+    window_->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    auto* layout = new QVBoxLayout(window_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    client_ = new AlignContainer(window_, [this] { Realign(); });
+    layout->addWidget(client_);
+    SetWidget(window_);
+}
+
+TForm::~TForm()
+{
+    // Controls first: they sit in this form's window.
+    DestroyComponents();
+}
+
+QWidget* TForm::ClientWidget() const { return client_; }
+
+QString TForm::Caption() const { return window_->windowTitle(); }
+void TForm::SetCaption(const QString& caption) { window_->setWindowTitle(caption); }
+
+void TForm::SetClientSize(int width, int height)
+{
+    const int menu = window_->layout()->menuBar() ? window_->layout()->menuBar()->sizeHint().height() : 0;
+    window_->resize(width, height + menu);
+}
+
+void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }
+
+void TForm::Show()
+{
+    if (position_ == TPosition::ScreenCenter && !placed_) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = window_->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window_->move(frame.topLeft());
+        }
+    }
+    placed_ = true;
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void TForm::WindowShown() { Dispatch([this] { if (OnShow) OnShow(this); }); }
+
+void TForm::Hide()
+{
+    window_->hide();
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void TForm::Close()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    if (!canClose)
+        return;
+    TCloseAction action = TCloseAction::Hide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::None)
+        return;
+    if (Modal() && modalResult_ == mrNone)
+        modalResult_ = mrCancel;
+    Hide();
+    if (Application() && Application()->MainForm() == this)
+        Application()->Terminate();
+}
+
+int TForm::ShowModal()
+{
+    modalResult_ = mrNone;
+    if (Application() && Application()->Terminated())
+        return modalResult_;
+    window_->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QEventLoop* outer = modalLoop_;
+    modalLoop_ = &loop;
+    Show();
+    if (!window_->isHidden())
+        loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = outer;
+    window_->hide();
+    window_->setWindowModality(Qt::NonModal);
+    return modalResult_;
+}
+
+void TForm::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (result != mrNone && Modal())
+        Close();
+}
+
+void TForm::FinishCreate()
+{
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* component = Components(i);
+        Dispatch([component] { component->Loaded(); });
+    }
+    Dispatch([this] { if (OnCreate) OnCreate(this); });
+}
+
+} // namespace tk

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <QString>
+
+#include "toolkit/AlignContainer.h"
+#include "toolkit/WinControl.h"
+
+class QEventLoop;
+class QMenuBar;
+
+namespace tk {
+
+class FormWindow;
+
+
+enum class TCloseAction { None, Hide };
+enum class TPosition { Designed, ScreenCenter };
+
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TComponent* Sender, bool& CanClose)>;
+
+// A top-level window. Created hidden; its components are loaded, then its
+// OnCreate runs (see TApplication::CreateForm).
+class TForm : public TWinControl {
+public:
+    TForm(TComponent* Owner, std::string Name);
+    ~TForm() override;
+
+    QWidget* ClientWidget() const override;
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    void SetClientSize(int width, int height);
+    void SetPosition(TPosition position) { position_ = position; }
+    void SetMenuBar(QMenuBar* bar);
+
+    void Show();
+    void Hide();
+    // Asks the form to close: OnCloseQuery may refuse, OnClose may keep it
+    // open; closing the main form ends the program.
+    void Close();
+    // Shows the form and runs messages until it is hidden; returns ModalResult.
+    int ShowModal();
+    bool Modal() const { return modalLoop_ != nullptr; }
+    int ModalResult() const { return modalResult_; }
+    // A non-zero result closes a modal form.
+    void SetModalResult(int result);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    // Runs every owned component's Loaded in creation order, then OnCreate.
+    void FinishCreate();
+
+private:
+    friend class FormWindow;
+    void WindowShown();
+
+    FormWindow* window_;
+    AlignContainer* client_;
+    TPosition position_ = TPosition::Designed;
+    bool placed_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+    int modalResult_ = mrNone;
+};
+
+} // namespace tk

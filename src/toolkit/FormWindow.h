@@ -1,0 +1,22 @@
+#pragma once
+#include <QWidget>
+
+namespace tk {
+
+class TForm;
+
+// The Qt window behind a TForm: turns the window system's close request
+// into TForm::Close and reports each showing.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm* form);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TForm* form_;
+};
+
+} // namespace tk

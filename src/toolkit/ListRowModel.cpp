@@ -1,0 +1,79 @@
+#include "toolkit/ListRowModel.h"
+
+#include <QFile>
+
+namespace tk {
+
+QString ListRowModel::Display(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+int ListRowModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ListRowModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant ListRowModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+        return {};
+    const TListRow& row = rows_[index.row()];
+    return Display(index.column() == 0 ? row.Caption : row.SubItem);
+}
+
+QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headers_.size())
+        return headers_[section];
+    return {};
+}
+
+void ListRowModel::Append(TListRow row)
+{
+    const int at = static_cast<int>(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+void ListRowModel::RemoveAt(int index)
+{
+    beginRemoveRows({}, index, index);
+    rows_.erase(rows_.begin() + index);
+    endRemoveRows();
+}
+
+void ListRowModel::RemoveSorted(const std::vector<int>& indices)
+{
+    if (indices.empty())
+        return;
+    if (indices.size() == 1) {
+        RemoveAt(indices.front());
+        return;
+    }
+    // One reset instead of a removal signal per row keeps this linear.
+    beginResetModel();
+    std::vector<TListRow> kept;
+    kept.reserve(rows_.size() - indices.size());
+    size_t next = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (next < indices.size() && static_cast<size_t>(indices[next]) == i)
+            ++next;
+        else
+            kept.push_back(std::move(rows_[i]));
+    }
+    rows_ = std::move(kept);
+    endResetModel();
+}
+
+void ListRowModel::RemoveAll()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+} // namespace tk

@@ -1,0 +1,126 @@
+#include "toolkit/ListView.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "toolkit/Dispatch.h"
+#include "toolkit/ListRowModel.h"
+#include "toolkit/ReportView.h"
+#include "toolkit/WinControl.h"
+
+namespace tk {
+
+namespace {
+// Room around a cell's text, as the style draws it.
+constexpr int kCellPadding = 16;
+}
+
+TListView::TListView(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TControl(Owner, Parent, std::move(Name)), view_(new ReportView(ParentWidget()))
+{
+    model_ = new ListRowModel(view_);
+    view_->setModel(model_);
+    view_->onDoubleClick = [this] { Dispatch([this] { if (OnDblClick) OnDblClick(this); }); };
+    SetWidget(view_);
+}
+
+void TListView::SetColumns(const QStringList& captions)
+{
+    model_->SetHeaders(captions);
+    emit model_->headerDataChanged(Qt::Horizontal, 0, static_cast<int>(captions.size()) - 1);
+    ResetColumnWidths();
+}
+
+int TListView::Count() const { return static_cast<int>(model_->Rows().size()); }
+const TListRow& TListView::Row(int index) const { return model_->Rows().at(index); }
+
+void TListView::AddRow(std::string Caption, std::string SubItem)
+{
+    TListRow row{std::move(Caption), std::move(SubItem)};
+    FitColumnsTo(row);
+    model_->Append(std::move(row));
+}
+
+// Column widths only grow with the rows added, measured once per row, so a
+// long scan never measures the whole list again.
+void TListView::FitColumnsTo(const TListRow& row)
+{
+    const QFontMetrics metrics(view_->font());
+    const std::string* texts[] = {&row.Caption, &row.SubItem};
+    for (int c = 0; c < 2 && c < static_cast<int>(columnWidths_.size()); ++c) {
+        const int width = metrics.horizontalAdvance(ListRowModel::Display(*texts[c])) + kCellPadding;
+        if (width > columnWidths_[c]) {
+            columnWidths_[c] = width;
+            view_->header()->resizeSection(c, width);
+        }
+    }
+}
+
+void TListView::ResetColumnWidths()
+{
+    const QFontMetrics metrics(view_->header()->font());
+    columnWidths_.assign(2, 0);
+    for (int c = 0; c < 2; ++c) {
+        const QString caption = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        columnWidths_[c] = metrics.horizontalAdvance(caption) + kCellPadding;
+        view_->header()->resizeSection(c, columnWidths_[c]);
+    }
+}
+
+int TListView::SelCount() const { return static_cast<int>(view_->selectionModel()->selectedRows(0).size()); }
+
+int TListView::FirstSelected() const
+{
+    int first = -1;
+    for (const QItemSelectionRange& range : view_->selectionModel()->selection())
+        if (range.isValid() && (first < 0 || range.top() < first))
+            first = range.top();
+    return first;
+}
+
+bool TListView::IsSelected(int index) const { return view_->selectionModel()->isRowSelected(index, {}); }
+
+void TListView::SetSelected(int index, bool selected)
+{
+    const auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
+    view_->selectionModel()->select(model_->index(index, 0), flags);
+}
+
+void TListView::SelectAll() { view_->selectAll(); }
+void TListView::ClearSelection() { view_->selectionModel()->clearSelection(); }
+
+void TListView::RaiseDeletion(int index)
+{
+    const TListRow& row = model_->Rows()[index];
+    Dispatch([this, &row] { if (OnDeletion) OnDeletion(this, row); });
+}
+
+void TListView::Delete(int index)
+{
+    RaiseDeletion(index);
+    model_->RemoveAt(index);
+}
+
+void TListView::DeleteSelected()
+{
+    std::vector<int> indices;
+    for (const QModelIndex& index : view_->selectionModel()->selectedRows(0))
+        indices.push_back(index.row());
+    std::sort(indices.begin(), indices.end());
+    for (int index : indices)
+        RaiseDeletion(index);
+    model_->RemoveSorted(indices);
+}
+
+void TListView::Clear()
+{
+    for (int index = Count() - 1; index >= 0; --index)
+        RaiseDeletion(index);
+    model_->RemoveAll();
+    ResetColumnWidths();
+}
+
+} // namespace tk

@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+
+#include <QString>
+
+namespace tk {
+
+enum class TMsgIcon { Information, Error };
+
+// Shows the program's standard box (icon, title, text, one "OK") and
+// returns when the user has dismissed it.
+void ShowMessageBox(TMsgIcon icon, const QString& title, const QString& text);
+
+// The two boxes the program uses: title "Information" or "Erreur".
+void ShowInformationBox(const QString& text);
+void ShowErrorBox(const QString& text);
+
+// Who presents the box; tests swap in a recorder. Returns the previous one.
+using TMessagePresenter = std::function<void(TMsgIcon icon, const QString& title, const QString& text)>;
+TMessagePresenter SetMessagePresenter(TMessagePresenter presenter);
+
+} // namespace tk

@@ -1,0 +1,17 @@
+#pragma once
+#include "toolkit/Control.h"
+
+class QAbstractScrollArea;
+
+namespace tk {
+
+// A scrolling view of picture cells laid out in rows.
+class TThumbView : public TControl {
+public:
+    TThumbView(TComponent* Owner, TWinControl* Parent, std::string Name);
+
+private:
+    QAbstractScrollArea* area_;
+};
+
+} // namespace tk

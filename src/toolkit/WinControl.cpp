@@ -1,0 +1,61 @@
+#include "toolkit/WinControl.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+
+namespace tk {
+
+void TWinControl::Remove(TControl* control)
+{
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void TWinControl::Realign()
+{
+    QWidget* client = ClientWidget();
+    if (!client)
+        return;
+    QRect free = client->contentsRect();
+    // Top and bottom docks take their height in creation order, then the
+    // client-aligned control takes what is left.
+    for (TControl* c : controls_) {
+        if (!c->Widget() || c->Widget()->isHidden())
+            continue;
+        const int h = c->Widget()->height();
+        if (c->Align() == TAlign::Top) {
+            c->Widget()->setGeometry(free.left(), free.top(), free.width(), h);
+            free.setTop(free.top() + h);
+        } else if (c->Align() == TAlign::Bottom) {
+            c->Widget()->setGeometry(free.left(), free.bottom() + 1 - h, free.width(), h);
+            free.setBottom(free.bottom() - h);
+        }
+    }
+    for (TControl* c : controls_) {
+        if (c->Widget() && !c->Widget()->isHidden() && c->Align() == TAlign::Client)
+            c->Widget()->setGeometry(free);
+    }
+}
+
+void TWinControl::ApplyTabOrder()
+{
+    std::vector<TControl*> ordered;
+    for (TControl* c : controls_)
+        if (c->TabOrder() >= 0 && c->Widget())
+            ordered.push_back(c);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (size_t i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
+}
+
+QButtonGroup* TWinControl::RadioGroup()
+{
+    if (!radioGroup_) {
+        radioGroup_ = new QButtonGroup(ClientWidget());
+        radioGroup_->setExclusive(true);
+    }
+    return radioGroup_;
+}
+
+} // namespace tk

@@ -1,0 +1,40 @@
+#pragma once
+#include <vector>
+
+#include "toolkit/Control.h"
+
+class QButtonGroup;
+
+namespace tk {
+
+
+
+// A control that holds other controls (form, panel, group box). Children
+// keep their own bounds, or dock to an edge as their TAlign says.
+class TWinControl : public TControl {
+public:
+    using TControl::TControl;
+
+    // The widget children are created in.
+    virtual QWidget* ClientWidget() const = 0;
+
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    // Lays out the docked children again (after a resize or a change of alignment).
+    void Realign();
+    // Orders keyboard focus among the children by their TabOrder.
+    void ApplyTabOrder();
+    // The exclusive group of the radio buttons placed directly in this
+    // container (Qt's own auto-exclusion would also take in those of
+    // nested containers).
+    QButtonGroup* RadioGroup();
+
+private:
+    friend class TControl;
+    void Insert(TControl* control) { controls_.push_back(control); }
+    void Remove(TControl* control);
+
+    std::vector<TControl*> controls_;
+    QButtonGroup* radioGroup_ = nullptr;
+};
+
+} // namespace tk

@@ -1,0 +1,132 @@
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "toolkit/Application.h"
+#include "toolkit/Button.h"
+#include "toolkit/Form.h"
+#include "toolkit/MainMenu.h"
+
+namespace {
+
+class PlainForm : public tk::TForm {
+public:
+    explicit PlainForm(tk::TComponent* owner) : tk::TForm(owner, "PlainForm") {}
+};
+
+struct FormTest : ::testing::Test {
+    tk::TApplication application;
+    PlainForm* main = nullptr;
+    PlainForm* dialog = nullptr;
+    void SetUp() override
+    {
+        application.CreateForm(main);
+        application.CreateForm(dialog);
+    }
+};
+
+TEST_F(FormTest, OnShowRunsEachTimeTheFormBecomesVisible)
+{
+    int shows = 0;
+    dialog->OnShow = [&](tk::TComponent*) { ++shows; };
+    dialog->Show();
+    dialog->Hide();
+    dialog->Show();
+    EXPECT_EQ(shows, 2);
+}
+
+TEST_F(FormTest, CloseQueryCanRefuseAndCloseHidesTheForm)
+{
+    bool allow = false;
+    int closes = 0;
+    dialog->OnCloseQuery = [&](tk::TComponent*, bool& canClose) { canClose = allow; };
+    dialog->OnClose = [&](tk::TComponent*, tk::TCloseAction&) { ++closes; };
+    dialog->Show();
+
+    dialog->Widget()->close(); // the window system's close request
+    EXPECT_FALSE(dialog->Widget()->isHidden());
+    EXPECT_EQ(closes, 0);
+
+    allow = true;
+    dialog->Widget()->close();
+    EXPECT_TRUE(dialog->Widget()->isHidden());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(application.Terminated()) << "only the main form ends the program";
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheMessageLoop)
+{
+    QTimer::singleShot(0, [&] { main->Close(); });
+    application.Run(); // returns only because the main form closed
+    EXPECT_TRUE(application.Terminated());
+    EXPECT_TRUE(main->Widget()->isHidden());
+}
+
+TEST_F(FormTest, ShowModalRunsMessagesUntilTheFormCloses)
+{
+    bool ranInside = false;
+    QTimer::singleShot(0, [&] {
+        ranInside = dialog->Modal();
+        dialog->SetModalResult(tk::mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), tk::mrOk);
+    EXPECT_TRUE(ranInside);
+    EXPECT_FALSE(dialog->Modal());
+    EXPECT_TRUE(dialog->Widget()->isHidden());
+}
+
+TEST_F(FormTest, ClosingAModalFormByItsCloseBoxGivesCancel)
+{
+    QTimer::singleShot(0, [&] { dialog->Widget()->close(); });
+    EXPECT_EQ(dialog->ShowModal(), tk::mrCancel);
+}
+
+TEST_F(FormTest, AModalShowAfterTheProgramWasToldToEndReturnsAtOnce)
+{
+    // Inside the running loop: closing the main form, then asking for a
+    // modal window, must not wait for anybody.
+    int result = -1;
+    QTimer::singleShot(0, [&] {
+        main->Close();
+        result = dialog->ShowModal();
+    });
+    application.Run();
+    EXPECT_EQ(result, tk::mrNone);
+}
+
+TEST_F(FormTest, MenuItemsAndButtonsRunTheirHandlers)
+{
+    auto* menu = new tk::TMainMenu(main, "Menu");
+    auto* item = new tk::TMenuItem(main, menu, "Item");
+    auto* button = new tk::TButton(main, main, "Button");
+    int items = 0, buttons = 0;
+    item->OnClick = [&](tk::TComponent* sender) { items += sender == item; };
+    button->OnClick = [&](tk::TComponent* sender) { buttons += sender == button; };
+    item->Click();
+    button->Click();
+    EXPECT_EQ(items, 1);
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(FormTest, DockedControlsShareTheClientAreaInCreationOrder)
+{
+    auto* client = new tk::TButton(main, main, "Client");
+    client->SetAlign(tk::TAlign::Client);
+    auto* bottom = new tk::TButton(main, main, "Bottom");
+    bottom->SetBounds(0, 0, 10, 19);
+    bottom->SetAlign(tk::TAlign::Bottom);
+    auto* top = new tk::TButton(main, main, "Top");
+    top->SetBounds(0, 0, 10, 89);
+    top->SetAlign(tk::TAlign::Top);
+    auto* aboveBottom = new tk::TButton(main, main, "AboveBottom");
+    aboveBottom->SetBounds(0, 0, 10, 38);
+    aboveBottom->SetAlign(tk::TAlign::Bottom);
+    main->SetClientSize(447, 377);
+    main->Show();
+
+    EXPECT_EQ(top->Widget()->geometry(), QRect(0, 0, 447, 89));
+    EXPECT_EQ(bottom->Widget()->geometry(), QRect(0, 358, 447, 19));
+    EXPECT_EQ(aboveBottom->Widget()->geometry(), QRect(0, 320, 447, 38));
+    EXPECT_EQ(client->Widget()->geometry(), QRect(0, 89, 447, 231));
+}
+
+} // namespace
