@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imaging/Image.h"
+
+// Helpers shared by the codec tests: corpus files, synthetic pictures and
+// hand-made EXIF blocks.
+namespace imaging::test {
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+
+// The files of corpus/<kind>/<format> (kind "valid" or "bad"), sorted; empty
+// when the corpus is absent (the caller skips).
+std::vector<std::filesystem::path> CorpusFiles(const std::string& kind, const std::string& format);
+
+// A width x height picture with `channels` channels whose samples vary
+// smoothly across it (a photo-like gradient, alpha included).
+Image Gradient(int width, int height, int channels);
+
+// A picture of one colour; `colour` holds `channels` samples.
+Image Flat(int width, int height, std::vector<std::uint8_t> colour);
+
+// A minimal EXIF TIFF structure: IFD0 with an ImageDescription entry, then
+// the orientation tag holding `orientation` (stored as given, even if not
+// 1..8), in the chosen byte order.
+std::vector<std::uint8_t> ExifWithOrientation(int orientation, bool bigEndian);
+
+// Largest absolute difference between two pictures of the same layout.
+int MaxDifference(const Image& a, const Image& b);
+
+} // namespace imaging::test
