@@ -15,7 +15,11 @@ TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name)
 }
 
 QString TButton::Caption() const { return button_->text(); }
-void TButton::SetCaption(const QString& caption) { button_->setText(caption); }
+void TButton::SetCaption(const QString& caption)
+{
+    button_->setText(caption);
+    GrowToFitText();
+}
 void TButton::Click() { button_->click(); }
 
 } // namespace tk

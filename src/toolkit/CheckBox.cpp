@@ -15,7 +15,11 @@ TCheckBox::TCheckBox(TComponent* Owner, TWinControl* Parent, std::string Name)
 }
 
 QString TCheckBox::Caption() const { return box_->text(); }
-void TCheckBox::SetCaption(const QString& caption) { box_->setText(caption); }
+void TCheckBox::SetCaption(const QString& caption)
+{
+    box_->setText(caption);
+    GrowToFitText();
+}
 bool TCheckBox::Checked() const { return box_->isChecked(); }
 void TCheckBox::SetChecked(bool checked) { box_->setChecked(checked); }
 

@@ -1,5 +1,8 @@
 #include "toolkit/Control.h"
 
+#include <QAbstractButton>
+
+#include "toolkit/Form.h"
 #include "toolkit/WinControl.h"
 
 namespace tk {
@@ -30,7 +33,24 @@ void TControl::SetWidget(QWidget* widget)
         widget_->show();
 }
 
-void TControl::SetBounds(int Left, int Top, int Width, int Height) { widget_->setGeometry(Left, Top, Width, Height); }
+void TControl::SetBounds(int Left, int Top, int Width, int Height)
+{
+    const TControl* top = this;
+    while (top->Parent())
+        top = top->Parent();
+    const auto* form = dynamic_cast<const TForm*>(top);
+    const double sx = form ? form->ScaleX() : 1.0;
+    const double sy = form ? form->ScaleY() : 1.0;
+    widget_->setGeometry(qRound(Left * sx), qRound(Top * sy), qRound(Width * sx), qRound(Height * sy));
+    GrowToFitText();
+}
+
+void TControl::GrowToFitText()
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget_.data());
+    if (button && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+        button->resize(button->sizeHint().width(), button->height());
+}
 
 void TControl::SetAlign(TAlign align)
 {

@@ -40,6 +40,9 @@ protected:
     // created as a child of the parent's client widget.
     void SetWidget(QWidget* widget);
     QWidget* ParentWidget() const;
+    // Widens a button, check box or radio button that is too narrow for its
+    // text (the style's indicator and margins differ from the design's).
+    void GrowToFitText();
 
 private:
     TWinControl* parent_;

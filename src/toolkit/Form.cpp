@@ -1,7 +1,10 @@
 #include "toolkit/Form.h"
 
+#include <algorithm>
+
 #include <QEventLoop>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -14,10 +17,21 @@
 
 namespace tk {
 
+namespace {
+// Average letter width and line height of the design font at 96 dpi.
+constexpr double kDesignCharWidth = 5.7;
+constexpr double kDesignLineHeight = 13.0;
+const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+} // namespace
+
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name))
 {
     window_ = new FormWindow(this);
     window_->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    const QFontMetricsF metrics(window_->font());
+    const double letterWidth = metrics.horizontalAdvance(QLatin1String(kLetters)) / (sizeof kLetters - 1);
+    scaleX_ = std::max(1.0, letterWidth / kDesignCharWidth);
+    scaleY_ = std::max(1.0, metrics.height() / kDesignLineHeight);
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -40,7 +54,7 @@ void TForm::SetCaption(const QString& caption) { window_->setWindowTitle(caption
 void TForm::SetClientSize(int width, int height)
 {
     const int menu = window_->layout()->menuBar() ? window_->layout()->menuBar()->sizeHint().height() : 0;
-    window_->resize(width, height + menu);
+    window_->resize(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
 }
 
 void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }

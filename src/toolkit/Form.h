@@ -36,7 +36,13 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
+    // Sizes in design pixels, scaled like every control's bounds.
     void SetClientSize(int width, int height);
+    // Controls are laid out in pixels of the design font ("MS Sans Serif"
+    // 8 points); where the font actually used is larger, every bound is
+    // scaled by how much larger it is, so that no text gets clipped.
+    double ScaleX() const { return scaleX_; }
+    double ScaleY() const { return scaleY_; }
     void SetPosition(TPosition position) { position_ = position; }
     void SetMenuBar(QMenuBar* bar);
 
@@ -68,6 +74,8 @@ private:
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
+    double scaleX_ = 1.0;
+    double scaleY_ = 1.0;
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
 };

@@ -22,7 +22,11 @@ TRadioButton::TRadioButton(TComponent* Owner, TWinControl* Parent, std::string N
 }
 
 QString TRadioButton::Caption() const { return radio_->text(); }
-void TRadioButton::SetCaption(const QString& caption) { radio_->setText(caption); }
+void TRadioButton::SetCaption(const QString& caption)
+{
+    radio_->setText(caption);
+    GrowToFitText();
+}
 bool TRadioButton::Checked() const { return radio_->isChecked(); }
 
 void TRadioButton::SetChecked(bool checked)

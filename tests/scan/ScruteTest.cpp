@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "system/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "system/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

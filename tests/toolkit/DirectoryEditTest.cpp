@@ -3,7 +3,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "system/TempFolder.h"
+#include "support/TempFolder.h"
 #include "toolkit/Application.h"
 #include "toolkit/DirectoryEdit.h"
 #include "toolkit/Form.h"

@@ -123,10 +123,15 @@ TEST_F(FormTest, DockedControlsShareTheClientAreaInCreationOrder)
     main->SetClientSize(447, 377);
     main->Show();
 
-    EXPECT_EQ(top->Widget()->geometry(), QRect(0, 0, 447, 89));
-    EXPECT_EQ(bottom->Widget()->geometry(), QRect(0, 358, 447, 19));
-    EXPECT_EQ(aboveBottom->Widget()->geometry(), QRect(0, 320, 447, 38));
-    EXPECT_EQ(client->Widget()->geometry(), QRect(0, 89, 447, 231));
+    // Design pixels, scaled as the form scales them for its font.
+    const int w = main->ClientWidget()->width();
+    const int h = main->ClientWidget()->height();
+    const int topH = qRound(89 * main->ScaleY()), bottomH = qRound(19 * main->ScaleY()),
+              aboveH = qRound(38 * main->ScaleY());
+    EXPECT_EQ(top->Widget()->geometry(), QRect(0, 0, w, topH));
+    EXPECT_EQ(bottom->Widget()->geometry(), QRect(0, h - bottomH, w, bottomH));
+    EXPECT_EQ(aboveBottom->Widget()->geometry(), QRect(0, h - bottomH - aboveH, w, aboveH));
+    EXPECT_EQ(client->Widget()->geometry(), QRect(0, topH, w, h - topH - bottomH - aboveH));
 }
 
 } // namespace

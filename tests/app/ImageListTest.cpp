@@ -1,0 +1,250 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "ProgramFixture.h"
+#include "support/TempFolder.h"
+#include "toolkit/Cursor.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+class ImageListTest : public ProgramFixture {
+protected:
+    TempFolder temp;
+
+    // n images named img00.jpg … in `folder` (relative to temp; "" = temp).
+    void MakeImages(const std::string& folder, int n, const std::string& prefix = "img")
+    {
+        for (int i = 0; i < n; ++i) {
+            char name[64];
+            snprintf(name, sizeof name, "%s%02d.jpg", prefix.c_str(), i);
+            temp.file(folder.empty() ? name : folder + "/" + name);
+        }
+    }
+
+    // Runs `action` once, from the message pump of the running scan, when
+    // the list reaches `rows` rows.
+    void AtRow(int rows, std::function<void()> action)
+    {
+        auto* model = static_cast<QTreeView*>(FMain->ListView1->Widget())->model();
+        auto done = std::make_shared<bool>(false);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [=] {
+            if (*done || FMain->ListView1->Count() != rows)
+                return;
+            *done = true;
+            QTimer::singleShot(0, action);
+        });
+    }
+};
+
+TEST_F(ImageListTest, AFolderOfTwelveImagesGivesTwelveRowsTheCountAndOneBox)
+{
+    MakeImages("", 12);
+    temp.file("notes.txt");
+    PasteFolder(temp.path());
+
+    ASSERT_EQ(FMain->ListView1->Count(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(FMain->ListView1->Row(i).Caption, temp.path() + "/");
+    EXPECT_EQ(StatusText(), "12 image(s) chargée(s)");
+    EXPECT_EQ(FoundCount, 12);
+    EXPECT_EQ(FinishedBoxes(), 1);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+}
+
+TEST_F(ImageListTest, RowsFollowTheReportOrderOfThePatterns)
+{
+    for (const char* name : {"b.tga", "a.JPG", "c.jpeg", "d.png"})
+        temp.file(name);
+    PasteFolder(temp.path());
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"a.JPG", "c.jpeg", "b.tga"}));
+}
+
+TEST_F(ImageListTest, ScopeButtonsRescanWithOrWithoutSubFolders)
+{
+    MakeImages("", 2);
+    temp.folder("sub");
+    MakeImages("sub", 3, "s");
+    PasteFolder(temp.path());
+    EXPECT_EQ(FMain->ListView1->Count(), 2);
+
+    FMain->RadioButton2->SetChecked(true);
+    EXPECT_EQ(FMain->ListView1->Count(), 5);
+    EXPECT_EQ(FMain->ListView1->Row(4).Caption, temp.path() + "/sub/");
+    EXPECT_EQ(FinishedBoxes(), 2);
+
+    FMain->RadioButton2->SetChecked(true); // already checked: nothing happens
+    EXPECT_EQ(FinishedBoxes(), 2);
+
+    FMain->RadioButton1->SetChecked(true);
+    EXPECT_EQ(FMain->ListView1->Count(), 2);
+    EXPECT_EQ(FinishedBoxes(), 3);
+}
+
+TEST_F(ImageListTest, AFolderWithoutImagesEmptiesTheListButKeepsTheLastCount)
+{
+    MakeImages("", 4);
+    temp.folder("empty");
+    PasteFolder(temp.path());
+    PasteFolder(temp / "empty");
+    EXPECT_EQ(FMain->ListView1->Count(), 0);
+    EXPECT_EQ(StatusText(), "4 image(s) chargée(s)");
+    EXPECT_EQ(FinishedBoxes(), 2);
+
+    PasteFolder(temp / "does-not-exist");
+    EXPECT_EQ(FMain->ListView1->Count(), 0);
+    EXPECT_EQ(FinishedBoxes(), 3) << "a missing folder is no error, only an empty list";
+    EXPECT_EQ(boxes.boxes.size(), 3u);
+}
+
+TEST_F(ImageListTest, TypingAPathScansOncePerKeystroke)
+{
+    MakeImages("", 1);
+    auto* line = FMain->JvDirectoryEdit1->Widget()->findChild<QLineEdit*>();
+    line->setText(QString::fromStdString(temp.path()).chopped(1));
+    const int before = FinishedBoxes();
+    QTest::keyClicks(line, QString::fromStdString(temp.path()).right(1) + "/x");
+    EXPECT_EQ(FinishedBoxes() - before, 3);
+    EXPECT_EQ(FMain->JvDirectoryEdit1->Text(), QString::fromStdString(temp.path() + "/x"));
+}
+
+TEST_F(ImageListTest, SupprSelectionRemovesTheSelectedRowsAndCountsWhatIsLeft)
+{
+    MakeImages("", 10);
+    PasteFolder(temp.path());
+    const std::vector<std::string> before = RowNames();
+    for (int i : {2, 5, 9})
+        FMain->ListView1->SetSelected(i, true);
+    ThumbsStale = false;
+    FMain->Button5->Click();
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10; ++i)
+        if (i != 2 && i != 5 && i != 9)
+            expected.push_back(before[i]);
+    EXPECT_EQ(RowNames(), expected);
+    EXPECT_EQ(StatusText(), "7 image(s) chargée(s)");
+    EXPECT_EQ(FoundCount, 10);
+    EXPECT_TRUE(ThumbsStale);
+
+    FMain->Button5->Click(); // nothing selected: the count is shown again
+    EXPECT_EQ(FMain->ListView1->Count(), 7);
+    EXPECT_EQ(StatusText(), "7 image(s) chargée(s)");
+}
+
+TEST_F(ImageListTest, SelectAllAndDeselect)
+{
+    MakeImages("", 5);
+    PasteFolder(temp.path());
+    FMain->Button3->Click();
+    EXPECT_EQ(FMain->ListView1->SelCount(), 5);
+    FMain->Button4->Click();
+    EXPECT_EQ(FMain->ListView1->SelCount(), 0);
+}
+
+TEST_F(ImageListTest, ANameThatIsNotUtf8ReachesItsRowByteForByte)
+{
+    const std::string name = "photo-\xe9t\xe9\xff.jpg";
+    temp.file(name);
+    PasteFolder(temp.path());
+    ASSERT_EQ(FMain->ListView1->Count(), 1);
+    EXPECT_EQ(FMain->ListView1->Row(0).SubItem, name);
+}
+
+TEST_F(ImageListTest, AFileInTheRootGetsTheCaptionSlash)
+{
+    const std::string path = "/tavelune-test-" + std::to_string(getpid()) + ".jpg";
+    if (!std::ofstream(path))
+        GTEST_SKIP() << "cannot write into /";
+    FMain->JvDirectoryEdit1->SetText("/");
+    unlink(path.c_str());
+    const std::string wanted = path.substr(1);
+    bool found = false;
+    for (int i = 0; i < FMain->ListView1->Count(); ++i) {
+        if (FMain->ListView1->Row(i).SubItem == wanted) {
+            found = true;
+            EXPECT_EQ(FMain->ListView1->Row(i).Caption, "/");
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ImageListTest, ANewScanStartedDuringAScanReplacesItsRows)
+{
+    MakeImages("", 30, "old");
+    temp.folder("other");
+    MakeImages("other", 4, "new");
+    AtRow(5, [&] { PasteFolder(temp / "other"); });
+    PasteFolder(temp.path());
+
+    std::vector<std::string> rows = RowNames();
+    std::sort(rows.begin(), rows.end()); // listing order is the file system's
+    EXPECT_EQ(rows, (std::vector<std::string>{"new00.jpg", "new01.jpg", "new02.jpg", "new03.jpg"}));
+    EXPECT_EQ(FoundCount, 4);
+    EXPECT_EQ(StatusText(), "4 image(s) chargée(s)");
+    ASSERT_EQ(FinishedBoxes(), 2) << "the new scan's box, then the interrupted one's";
+}
+
+TEST_F(ImageListTest, EmptyingTheFolderDuringAScanEndsItAndKeepsItsRows)
+{
+    MakeImages("", 30);
+    AtRow(6, [&] { PasteFolder(""); });
+    PasteFolder(temp.path());
+
+    EXPECT_GE(FMain->ListView1->Count(), 6);
+    EXPECT_LT(FMain->ListView1->Count(), 30);
+    EXPECT_EQ(FoundCount, 0);
+    EXPECT_EQ(StatusText(), ImageCountText(FMain->ListView1->Count())) << "the last count shown stays";
+    EXPECT_EQ(FinishedBoxes(), 1);
+}
+
+TEST_F(ImageListTest, RowsRemovedDuringAScanDoNotLowerTheCount)
+{
+    MakeImages("", 20);
+    AtRow(5, [&] {
+        FMain->ListView1->SetSelected(0, true);
+        FMain->ListView1->SetSelected(1, true);
+        FMain->Button5->Click();
+        EXPECT_EQ(StatusText(), "3 image(s) chargée(s)");
+    });
+    PasteFolder(temp.path());
+
+    EXPECT_EQ(FMain->ListView1->Count(), 18);
+    EXPECT_EQ(FoundCount, 20);
+    EXPECT_EQ(StatusText(), "20 image(s) chargée(s)") << "the next added row shows FoundCount";
+}
+
+TEST_F(ImageListTest, ClosingTheMainWindowDuringAScanEndsTheScanAndTheProgram)
+{
+    MakeImages("", 200);
+    // The real box this time: the end-of-scan box must not wait for anyone
+    // once the program is ending.
+    tk::SetMessagePresenter({});
+    bool watchdogFired = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        watchdogFired = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(20000);
+    AtRow(10, [&] { FMain->Widget()->close(); });
+    QTimer::singleShot(0, [&] { PasteFolder(temp.path()); });
+    application->Run();
+
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_LT(FMain->ListView1->Count(), 200) << "the scan stopped";
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/FenMain.h"
+#include "app/Startup.h"
+#include "scan/Scrute.h"
+#include "support/BoxRecorder.h"
+#include "toolkit/Application.h"
+
+// A fresh program for each test: run state reset, the four windows created
+// as at start-up, message boxes recorded instead of shown.
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetRunState();
+        application = std::make_unique<tk::TApplication>();
+        CreateProgramForms();
+        FMain->Show();
+    }
+    void TearDown() override
+    {
+        application.reset();
+        ResetRunState();
+    }
+
+    // Types a folder path into the folder edit in one change, as a paste does.
+    void PasteFolder(const std::string& folder) { FMain->JvDirectoryEdit1->SetText(QString::fromStdString(folder)); }
+
+    std::vector<std::string> RowNames() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < FMain->ListView1->Count(); ++i)
+            names.push_back(FMain->ListView1->Row(i).SubItem);
+        return names;
+    }
+    int FinishedBoxes() const
+    {
+        int n = 0;
+        for (const auto& box : boxes.boxes)
+            n += box.text == "Recherche terminée" && box.title == "Information" && box.icon == tk::TMsgIcon::Information;
+        return n;
+    }
+    QString StatusText() const { return FMain->StatusBar1->PanelText(); }
+
+    testing_support::BoxRecorder boxes;
+    std::unique_ptr<tk::TApplication> application;
+};
