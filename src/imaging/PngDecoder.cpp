@@ -113,8 +113,22 @@ void CollectMetadata(const ReadSession& s, Metadata& metadata)
         metadata.exif.assign(exif, exif + exifLength);
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
 Status Decode(ReadSession& s, Decoded& out)
 {
+    // IHDR must come first: its size fields sit right after the signature
+    // and the chunk's length and name. Checking them here gives a clearer
+    // message than libpng's own limit ("Invalid IHDR data").
+    constexpr std::size_t kWidthAt = 16, kHeightAt = 20;
+    if (s.size >= kHeightAt + 4 && std::memcmp(s.data + 12, "IHDR", 4) == 0)
+        if (Status size = CheckDecodeSize("PNG", BigEndian32(s.data + kWidthAt),
+                                          BigEndian32(s.data + kHeightAt));
+            !size)
+            return size;
     if (!RunGuarded(s.errors.jump, ReadHeaderStep, &s))
         return Failure(s);
     if (!s.info)

@@ -156,8 +156,9 @@ Status EncodePng(const Image& image, const PngOptions& options, const Metadata& 
     s.rows = rows.data();
 
     bool written = RunGuarded(s.errors.jump, WriteStep, &s);
+    bool created = s.info != nullptr;
     png_destroy_write_struct(&s.png, &s.info);
-    if (!written || !s.info) {
+    if (!written || !created) {
         out.clear();
         return Status::Error(std::string("PNG: ") + (written ? "out of memory" : s.errors.message));
     }
