@@ -12,7 +12,12 @@ struct Kernel {
     double (*at)(double x);
 };
 
-double BoxAt(double x) { return (x > -0.5 && x <= 0.5) ? 1.0 : 0.0; }
+// Half weight exactly on the edges keeps the box symmetric: a sample that
+// sits on the border between two output pixels counts half for each.
+double BoxAt(double x) {
+    x = std::fabs(x);
+    return x < 0.5 ? 1.0 : x == 0.5 ? 0.5 : 0.0;
+}
 
 double TriangleAt(double x) {
     x = std::fabs(x);
@@ -85,7 +90,11 @@ AxisWeights ComputeAxisWeights(int inSize, int outSize, Filter filter) {
     const double support = kernel.support * filterScale;
 
     AxisWeights axis;
-    axis.taps = static_cast<int>(std::ceil(support)) * 2 + 1;
+    // A sample at x (its centre at x + 0.5) can weigh only when it lies
+    // within `support` of the output centre; the range below takes one more
+    // at each end, so that rounding never drops a sample the kernel wants,
+    // and the taps that carry nothing are trimmed afterwards.
+    axis.taps = static_cast<int>(std::ceil(support)) * 2 + 3;
     axis.first.resize(outSize);
     axis.count.resize(outSize);
     axis.weights.assign(static_cast<std::size_t>(outSize) * axis.taps, 0);
@@ -93,8 +102,8 @@ AxisWeights ComputeAxisWeights(int inSize, int outSize, Filter filter) {
     std::vector<double> real;
     for (int i = 0; i < outSize; ++i) {
         const double centre = (i + 0.5) * scale;
-        int begin = std::max(static_cast<int>(std::floor(centre - support + 0.5)), 0);
-        int end = std::min(static_cast<int>(std::floor(centre + support + 0.5)), inSize);
+        int begin = std::max(static_cast<int>(std::floor(centre - support - 0.5)), 0);
+        int end = std::min(static_cast<int>(std::ceil(centre + support - 0.5)) + 1, inSize);
         end = std::min(end, begin + axis.taps);
 
         real.clear();

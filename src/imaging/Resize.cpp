@@ -1,90 +1,158 @@
 #include "imaging/Resize.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "imaging/Limits.h"
 #include "imaging/Premultiply.h"
 #include "imaging/ResampleWeights.h"
 
 // A separable resize: a horizontal pass over every source row into a
-// picture of the target width, then a vertical pass into the target. Both
-// use weights computed once per axis, in fixed point, with 8-bit samples in
-// between (Pillow's scheme). A picture with alpha is filtered premultiplied:
+// picture of the target width, then a vertical pass into the target, both
+// with weights computed once per axis in fixed point (Pillow's scheme). The
+// picture between the passes keeps 16-bit samples, so rounding happens once.
+// A picture with alpha is filtered premultiplied (16-bit, see Premultiply.h):
 // each source row is premultiplied on its way into the horizontal pass and
 // the result is divided back at the end.
 
 namespace imaging {
 namespace {
 
-constexpr int kRounding = 1 << (kWeightBits - 1);
+// Samples of one type, rows top to bottom, channels interleaved.
+template <typename T>
+struct Plane {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<T> samples;
 
-inline std::uint8_t ToSample(int fixedPoint) {
-    return static_cast<std::uint8_t>(std::clamp(fixedPoint >> kWeightBits, 0, 255));
-}
+    Plane(int w, int h, int c) : width(w), height(h), channels(c), samples(std::size_t(w) * h * c) {}
+    std::size_t stride() const { return std::size_t(width) * channels; }
+    T* row(int y) { return samples.data() + stride() * y; }
+    const T* row(int y) const { return samples.data() + stride() * y; }
+};
 
-template <int Channels>
-void FilterRow(const std::uint8_t* in, std::uint8_t* out, const AxisWeights& axis, int outWidth) {
+// How a filtered sum becomes a stored sample: shifted right by `shift`
+// (rounded) and clamped to 0..max.
+struct Scaling {
+    int shift;
+    int max;
+
+    template <typename Out>
+    Out operator()(int sum) const {
+        return static_cast<Out>(std::clamp((sum + (1 << (shift - 1))) >> shift, 0, max));
+    }
+};
+
+// 8-bit samples gain 7 fractional bits between the passes (255 << 7 still
+// fits 16 bits, and sums of those times the weights fit 32 bits).
+constexpr int kExtraBits = 7;
+constexpr Scaling kToSamples{kWeightBits, 255};
+constexpr Scaling kToFinerSamples{kWeightBits - kExtraBits, 255 << kExtraBits};
+constexpr Scaling kFromFinerSamples{kWeightBits + kExtraBits, 255};
+constexpr Scaling kPremultipliedToPremultiplied{kWeightBits, kPremultipliedMax};
+
+template <int Channels, typename In, typename Out>
+void FilterRow(const In* in, Out* out, const AxisWeights& axis, int outWidth, Scaling scaling) {
     for (int i = 0; i < outWidth; ++i, out += Channels) {
-        const std::uint8_t* s = in + static_cast<std::size_t>(axis.first[i]) * Channels;
+        const In* s = in + static_cast<std::size_t>(axis.first[i]) * Channels;
         const std::int16_t* w = axis.of(i);
-        int acc[Channels];
-        for (int c = 0; c < Channels; ++c) acc[c] = kRounding;
+        int sum[Channels] = {};
         for (int k = 0, n = axis.count[i]; k < n; ++k, s += Channels)
-            for (int c = 0; c < Channels; ++c) acc[c] += s[c] * w[k];
-        for (int c = 0; c < Channels; ++c) out[c] = ToSample(acc[c]);
+            for (int c = 0; c < Channels; ++c) sum[c] += s[c] * w[k];
+        for (int c = 0; c < Channels; ++c) out[c] = scaling.template operator()<Out>(sum[c]);
     }
 }
 
-void FilterRow(const std::uint8_t* in, std::uint8_t* out, const AxisWeights& axis, int outWidth,
-               int channels) {
+template <typename In, typename Out>
+void FilterRow(const In* in, Out* out, const AxisWeights& axis, int outWidth, int channels, Scaling scaling) {
     switch (channels) {
-    case 1: FilterRow<1>(in, out, axis, outWidth); break;
-    case 2: FilterRow<2>(in, out, axis, outWidth); break;
-    case 3: FilterRow<3>(in, out, axis, outWidth); break;
-    default: FilterRow<4>(in, out, axis, outWidth); break;
+    case 1: FilterRow<1>(in, out, axis, outWidth, scaling); break;
+    case 2: FilterRow<2>(in, out, axis, outWidth, scaling); break;
+    case 3: FilterRow<3>(in, out, axis, outWidth, scaling); break;
+    default: FilterRow<4>(in, out, axis, outWidth, scaling); break;
     }
 }
 
-// Source rows to `width` columns (or copied, when `axis` is null), and
-// premultiplied on the way when `premultiply` is set.
-Image HorizontalPass(const Image& src, const AxisWeights* axis, int width, bool premultiply) {
-    Image out{width, src.height, src.channels, {}};
-    out.pixels.resize(out.stride() * out.height);
-    std::vector<std::uint8_t> premultiplied(premultiply ? src.stride() : 0);
+// Every source row to `width` columns. A row with alpha is premultiplied
+// first, into a buffer of one row.
+template <typename Out>
+Plane<Out> HorizontalPass(const Image& src, const AxisWeights& axis, int width, Scaling scaling) {
+    Plane<Out> out(width, src.height, src.channels);
+    std::vector<std::uint16_t> premultiplied(src.hasAlpha() ? src.stride() : 0);
     for (int y = 0; y < src.height; ++y) {
-        const std::uint8_t* row = src.row(y);
-        if (premultiply) {
-            PremultiplyRow(row, premultiplied.data(), src.width, src.channels);
-            row = premultiplied.data();
+        if (src.hasAlpha()) {
+            PremultiplyRow(src.row(y), premultiplied.data(), src.width, src.channels);
+            FilterRow(premultiplied.data(), out.row(y), axis, width, src.channels, scaling);
+        } else {
+            FilterRow(src.row(y), out.row(y), axis, width, src.channels, scaling);
         }
-        if (axis)
-            FilterRow(row, out.row(y), *axis, width, src.channels);
-        else
-            std::memcpy(out.row(y), row, out.stride());
     }
     return out;
 }
 
 // Each target row is a weighted sum of whole source rows: the inner loop
 // runs along the row, so it reads memory in order and vectorises.
-Image VerticalPass(const Image& src, const AxisWeights& axis, int height) {
-    Image out{src.width, height, src.channels, {}};
-    const std::size_t length = src.stride();
-    out.pixels.resize(length * height);
-    std::vector<int> acc(length);
-    for (int j = 0; j < height; ++j) {
-        std::fill(acc.begin(), acc.end(), kRounding);
+template <typename In, typename Out>
+void VerticalPass(const In* src, std::size_t length, const AxisWeights& axis, int height,
+                  Scaling scaling, Out* out) {
+    std::vector<int> sum(length);
+    for (int j = 0; j < height; ++j, out += length) {
+        std::fill(sum.begin(), sum.end(), 0);
         const std::int16_t* w = axis.of(j);
         for (int k = 0, n = axis.count[j]; k < n; ++k) {
-            const std::uint8_t* row = src.row(axis.first[j] + k);
+            const In* row = src + static_cast<std::size_t>(axis.first[j] + k) * length;
             const int weight = w[k];
-            for (std::size_t x = 0; x < length; ++x) acc[x] += row[x] * weight;
+            for (std::size_t x = 0; x < length; ++x) sum[x] += row[x] * weight;
         }
-        std::uint8_t* target = out.row(j);
-        for (std::size_t x = 0; x < length; ++x) target[x] = ToSample(acc[x]);
+        for (std::size_t x = 0; x < length; ++x) out[x] = scaling.template operator()<Out>(sum[x]);
     }
+}
+
+Image NewImage(int width, int height, int channels) {
+    Image image{width, height, channels, {}};
+    image.pixels.resize(image.stride() * height);
+    return image;
+}
+
+Image ResizeOpaque(const Image& src, int width, int height, Filter filter) {
+    Image out = NewImage(width, height, src.channels);
+    if (height == src.height) {
+        const AxisWeights columns = ComputeAxisWeights(src.width, width, filter);
+        for (int y = 0; y < height; ++y)
+            FilterRow(src.row(y), out.row(y), columns, width, src.channels, kToSamples);
+    } else if (width == src.width) {
+        VerticalPass(src.pixels.data(), src.stride(), ComputeAxisWeights(src.height, height, filter), height,
+                     kToSamples, out.pixels.data());
+    } else {
+        const Plane<std::uint16_t> between = HorizontalPass<std::uint16_t>(
+            src, ComputeAxisWeights(src.width, width, filter), width, kToFinerSamples);
+        VerticalPass(between.samples.data(), between.stride(), ComputeAxisWeights(src.height, height, filter),
+                     height, kFromFinerSamples, out.pixels.data());
+    }
+    return out;
+}
+
+Image ResizeWithAlpha(const Image& src, int width, int height, Filter filter) {
+    Plane<std::uint16_t> between(0, 0, src.channels);
+    if (width == src.width) {
+        between = Plane<std::uint16_t>(width, src.height, src.channels);
+        for (int y = 0; y < src.height; ++y) PremultiplyRow(src.row(y), between.row(y), width, src.channels);
+    } else {
+        between = HorizontalPass<std::uint16_t>(src, ComputeAxisWeights(src.width, width, filter), width,
+                                                kPremultipliedToPremultiplied);
+    }
+    Plane<std::uint16_t> filtered(0, 0, src.channels);
+    const Plane<std::uint16_t>* result = &between;
+    if (height != src.height) {
+        filtered = Plane<std::uint16_t>(width, height, src.channels);
+        VerticalPass(between.samples.data(), between.stride(), ComputeAxisWeights(src.height, height, filter),
+                     height, kPremultipliedToPremultiplied, filtered.samples.data());
+        result = &filtered;
+    }
+    Image out = NewImage(width, height, src.channels);
+    for (int y = 0; y < height; ++y) UnpremultiplyRow(result->row(y), out.row(y), width, src.channels);
     return out;
 }
 
@@ -92,13 +160,12 @@ Status CheckArguments(const Image& src, int width, int height) {
     if (src.channels < 1 || src.channels > 4) return Status::Error("unsupported channel count");
     if (src.width < 1 || src.height < 1 || src.pixels.size() != src.stride() * src.height)
         return Status::Error("empty or inconsistent picture");
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-        return Status::Error("target size " + std::to_string(width) + "x" + std::to_string(height) +
-                             " out of range");
+        return Status::Error("target size " + size + " out of range");
     const auto pixels = [](int w, int h) { return std::uint64_t(w) * std::uint64_t(h); };
     if (pixels(width, height) > kMaxPixels || pixels(width, src.height) > kMaxPixels)
-        return Status::Error("target size " + std::to_string(width) + "x" + std::to_string(height) +
-                             " is too large");
+        return Status::Error("target size " + size + " is too large");
     return Status::Ok();
 }
 
@@ -106,21 +173,11 @@ Status CheckArguments(const Image& src, int width, int height) {
 
 Status Resize(const Image& src, int width, int height, Filter filter, Image& dst) {
     if (Status status = CheckArguments(src, width, height); !status) return status;
-
-    const bool premultiply = src.hasAlpha();
-    const bool sameWidth = width == src.width;
-    const bool sameHeight = height == src.height;
-
-    Image result;
-    if (sameWidth && !premultiply) {
-        result = sameHeight ? src : VerticalPass(src, ComputeAxisWeights(src.height, height, filter), height);
-    } else {
-        const AxisWeights columns = sameWidth ? AxisWeights{} : ComputeAxisWeights(src.width, width, filter);
-        result = HorizontalPass(src, sameWidth ? nullptr : &columns, width, premultiply);
-        if (!sameHeight) result = VerticalPass(result, ComputeAxisWeights(src.height, height, filter), height);
-        if (premultiply) Unpremultiply(result);
+    if (width == src.width && height == src.height) {
+        dst = src;
+        return Status::Ok();
     }
-    dst = std::move(result);
+    dst = src.hasAlpha() ? ResizeWithAlpha(src, width, height, filter) : ResizeOpaque(src, width, height, filter);
     return Status::Ok();
 }
 

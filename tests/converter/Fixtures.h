@@ -1,0 +1,33 @@
+#pragma once
+// Files the converter tests write and read back.
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "imaging/Decoded.h"
+#include "imaging/Image.h"
+
+namespace converter::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const Bytes& bytes, mode_t mode = 0644);
+
+// A textured JPEG stored as width x height, with an EXIF block giving
+// `orientation` (none when 0).
+Bytes JpegFixture(int width, int height, int orientation = 0);
+Bytes PngFixture(const imaging::Image& image);
+// An uncompressed 24-bit TGA with the origin at the top left.
+Bytes TgaFixture(const imaging::Image& rgb);
+
+// The whole picture in a file, decoded at full size (the test fails when it
+// cannot be decoded).
+imaging::Decoded DecodeFile(const std::string& path);
+
+mode_t ModeOf(const std::string& path);
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> NamesIn(const std::string& folder);
+
+} // namespace converter::test

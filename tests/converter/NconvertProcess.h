@@ -1,0 +1,33 @@
+#pragma once
+// Runs the real nconvert as a child process and reports how it ended.
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace converter::test {
+
+struct RunLimits {
+    bool unprivileged = false;       // when run as root, the child drops to "nobody"
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    bool ignoreFileSizeSignal = false;  // SIGXFSZ ignored, so writes fail with EFBIG
+    int umask = 022;
+};
+
+struct RunResult {
+    int exitCode = -1;   // -1 when ended by a signal
+    int signal = 0;      // the signal that ended it, or 0
+    std::string out;     // standard output
+    std::string err;     // standard error
+
+    // The single line the program printed on standard error (empty if none
+    // or if it printed more than one).
+    bool printedOneErrorLine() const { return !err.empty() && err.find('\n') == err.size() - 1; }
+};
+
+RunResult RunNconvert(const std::vector<std::string>& arguments, const RunLimits& limits = {});
+
+// The argument string split as the program does it: at blanks outside
+// double quotes, the quotes removed.
+std::vector<std::string> SplitArgumentString(const std::string& text);
+
+} // namespace converter::test
