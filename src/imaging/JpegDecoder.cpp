@@ -79,9 +79,14 @@ void FinishStep(void* context)
     jpeg_finish_decompress(&s.cinfo);
 }
 
-// Smallest n (1..8) such that decoding at n/8 still gives at least the
-// size the upright picture will be resized to. Decoding below that size and
-// enlarging afterwards would cost far more quality than it saves time.
+// The scale, in eighths, to decode at: the smallest of 1/8, 1/4, 1/2 and
+// 1/1 whose output still covers the size the upright picture will be
+// resized to. Decoding below that size and enlarging afterwards would cost
+// far more quality than it saves time. The other eighths are left out on
+// purpose: libjpeg-turbo has no SIMD code for their odd-sized inverse DCTs
+// (decoding at 5/8 measured slower than at 8/8), and their sharper cut-off
+// strays further from a plain resize of the full picture (35-42 dB against
+// it on some photos, where 1/2 and 1/4 stay near 50 dB).
 int ChooseScale(int width, int height, int orientation, TargetBox box)
 {
     if (box.width <= 0 || box.height <= 0)
@@ -90,7 +95,7 @@ int ChooseScale(int width, int height, int orientation, TargetBox box)
     Size upright = swap ? Size{height, width} : Size{width, height};
     Size fitted = FitWithin(upright.width, upright.height, box.width, box.height);
     Size needed = swap ? Size{fitted.height, fitted.width} : fitted;
-    for (int n = 1; n < 8; ++n) {
+    for (int n : {1, 2, 4}) {
         long long scaledWidth = (static_cast<long long>(width) * n + 7) / 8;
         long long scaledHeight = (static_cast<long long>(height) * n + 7) / 8;
         if (scaledWidth >= needed.width && scaledHeight >= needed.height)

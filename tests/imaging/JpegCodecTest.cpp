@@ -402,7 +402,7 @@ TEST(JpegDecoder, RefusesProgressiveFilesWithTooManyScans)
 
 // ---- shrink on load ----
 
-TEST(JpegDecoder, ShrinksOnLoadToTheSmallestScaleThatCoversTheTarget)
+TEST(JpegDecoder, ShrinksOnLoadToTheSmallestPowerOfTwoScaleThatCoversTheTarget)
 {
     struct Case {
         int width, height, orientation;
@@ -411,12 +411,13 @@ TEST(JpegDecoder, ShrinksOnLoadToTheSmallestScaleThatCoversTheTarget)
     } cases[] = {
         {1600, 1200, 1, {0, 0}, 1600, 1200},        // no box: full size
         {1600, 1200, 1, {200, 200}, 200, 150},      // 1/8 covers 200 x 150 exactly
-        {1600, 1200, 1, {201, 201}, 400, 300},      // one pixel more needs 2/8
-        {1600, 1200, 1, {1024, 1024}, 1200, 900},   // 6/8
+        {1600, 1200, 1, {201, 201}, 400, 300},      // one pixel more needs 1/4
+        {1600, 1200, 1, {500, 500}, 800, 600},      // 1/2, never 3/8
+        {1600, 1200, 1, {800, 800}, 800, 600},      // 1/2 covers 800 x 600 exactly
+        {1600, 1200, 1, {1024, 1024}, 1600, 1200},  // full size, never 6/8
         {1600, 1200, 1, {1601, 1601}, 1600, 1200},  // enlarging: full size
-        {1000, 800, 1, {300, 300}, 375, 300},       // 3/8
         {1001, 801, 1, {126, 101}, 126, 101},       // scaled sizes round up
-        {4000, 1000, 1, {2000, 500}, 2000, 500},    // 4/8
+        {4000, 1000, 1, {2000, 500}, 2000, 500},    // 1/2
         {4000, 1000, 6, {2000, 500}, 500, 125},     // upright 1000 x 4000 fits 125 x 500
         {4000, 1000, 8, {2000, 500}, 500, 125},
         {4000, 1000, 3, {2000, 500}, 2000, 500},    // 180 degrees keeps the axes
