@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "converter/AtomicWrite.h"
-#include "converter/JpegFrameSize.h"
+#include "converter/JpegHeader.h"
 #include "converter/ReadFile.h"
+#include "converter/ShrinkOnLoad.h"
 #include "imaging/Exif.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
@@ -27,14 +28,8 @@ Status FailedOn(const std::string& file, const std::string& reason) {
 
 Size Swapped(Size size) { return {size.height, size.width}; }
 
-// The stored picture's full size: the decoded size, unless a JPEG was
-// decoded at a reduced scale.
-Size FullStoredSize(std::span<const std::uint8_t> data, const imaging::Image& decoded) {
-    const Size size{decoded.width, decoded.height};
-    if (!imaging::LooksLikeJpeg(data)) return size;
-    const auto frame = JpegFrameSize(data);
-    if (!frame || frame->width < size.width || frame->height < size.height) return size;
-    return *frame;
+Size Upright(Size stored, int orientation) {
+    return imaging::OrientationSwapsAxes(orientation) ? Swapped(stored) : stored;
 }
 
 // The output size, for the upright picture of `upright` size.
@@ -60,21 +55,27 @@ Status Convert(const Options& options) {
         std::vector<std::uint8_t> data;
         if (Status read = ReadWholeFile(options.source, data); !read)
             return FailedOn(options.source, read.message());
-        // Only a proportional fit can tell the decoder how small it may go.
-        const imaging::TargetBox box = options.keepRatio && options.width > 0
-                                           ? imaging::TargetBox{options.width, options.height}
-                                           : imaging::TargetBox{};
+        // A JPEG's header tells the output size before decoding, so that it
+        // can be decoded no larger than needed.
+        const JpegHeader header = imaging::LooksLikeJpeg(data) ? ReadJpegHeader(data).value_or(JpegHeader{})
+                                                                : JpegHeader{};
+        const bool known = header.stored.width > 0;
+        imaging::TargetBox box;
+        if (known && options.width > 0) {
+            const Size upright = Upright(header.stored, header.orientation);
+            box = ShrinkOnLoadBox(upright, TargetSize(options, upright));
+        }
         if (Status decode = imaging::DecodeImage(data, box, decoded); !decode)
             return FailedOn(options.source, decode.message());
-        stored = FullStoredSize(data, decoded.image);
+        stored = {decoded.image.width, decoded.image.height};
+        if (known && header.stored.width >= stored.width && header.stored.height >= stored.height)
+            stored = header.stored;
     }
 
     // Resize in the stored orientation, then turn the (smaller) result.
     const int orientation = decoded.orientation;
-    const bool swaps = imaging::OrientationSwapsAxes(orientation);
-    const Size upright = swaps ? Swapped(stored) : stored;
-    const Size target = TargetSize(options, upright);
-    const Size storedTarget = swaps ? Swapped(target) : target;
+    const Size target = TargetSize(options, Upright(stored, orientation));
+    const Size storedTarget = imaging::OrientationSwapsAxes(orientation) ? Swapped(target) : target;
 
     imaging::Image image = std::move(decoded.image);
     if (image.width != storedTarget.width || image.height != storedTarget.height) {
