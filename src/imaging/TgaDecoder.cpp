@@ -174,12 +174,12 @@ std::uint8_t Expand5(unsigned v) { return std::uint8_t(v << 3 | v >> 2); }
 
 // Blue-green-red(-alpha) elements of SourceBytes bytes to RGB or RGBA.
 template <int SourceBytes, int Channels>
-void FromBgr(const std::uint8_t* src, std::uint8_t* dst, int count) {
-    for (int i = 0; i < count; ++i, src += SourceBytes, dst += Channels) {
-        dst[0] = src[2];
-        dst[1] = src[1];
-        dst[2] = src[0];
-        if constexpr (Channels == 4) dst[3] = src[3];
+void FromBgr(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int count) {
+    for (int i = 0; i < count; ++i) {
+        dst[i * Channels + 0] = src[i * SourceBytes + 2];
+        dst[i * Channels + 1] = src[i * SourceBytes + 1];
+        dst[i * Channels + 2] = src[i * SourceBytes + 0];
+        if constexpr (Channels == 4) dst[i * Channels + 3] = src[i * SourceBytes + 3];
     }
 }
 
