@@ -1,8 +1,14 @@
 #include "toolkit/ListRowModel.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace tk {
+
+namespace {
+// Longest a newly appended row waits before the view shows it.
+constexpr int kAnnounceIntervalMs = 50;
+}
 
 QString ListRowModel::Display(const std::string& bytes)
 {
@@ -11,14 +17,14 @@ QString ListRowModel::Display(const std::string& bytes)
 
 int ListRowModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : announced_;
 }
 
 int ListRowModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= announced_)
         return {};
     const TListRow& row = rows_[index.row()];
     return Display(index.column() == 0 ? row.Caption : row.SubItem);
@@ -33,16 +39,33 @@ QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int 
 
 void ListRowModel::Append(TListRow row)
 {
-    const int at = static_cast<int>(rows_.size());
-    beginInsertRows({}, at, at);
     rows_.push_back(std::move(row));
+    if (!sinceFlush_.isValid() || sinceFlush_.elapsed() >= kAnnounceIntervalMs) {
+        Flush();
+    } else if (!flushScheduled_) {
+        flushScheduled_ = true;
+        QTimer::singleShot(kAnnounceIntervalMs, this, [this] { Flush(); });
+    }
+}
+
+void ListRowModel::Flush()
+{
+    flushScheduled_ = false;
+    sinceFlush_.start();
+    const int total = static_cast<int>(rows_.size());
+    if (announced_ >= total)
+        return;
+    beginInsertRows({}, announced_, total - 1);
+    announced_ = total;
     endInsertRows();
 }
 
 void ListRowModel::RemoveAt(int index)
 {
+    Flush();
     beginRemoveRows({}, index, index);
     rows_.erase(rows_.begin() + index);
+    --announced_;
     endRemoveRows();
 }
 
@@ -50,6 +73,7 @@ void ListRowModel::RemoveSorted(const std::vector<int>& indices)
 {
     if (indices.empty())
         return;
+    Flush();
     if (indices.size() == 1) {
         RemoveAt(indices.front());
         return;
@@ -66,6 +90,7 @@ void ListRowModel::RemoveSorted(const std::vector<int>& indices)
             kept.push_back(std::move(rows_[i]));
     }
     rows_ = std::move(kept);
+    announced_ = static_cast<int>(rows_.size());
     endResetModel();
 }
 
@@ -73,6 +98,7 @@ void ListRowModel::RemoveAll()
 {
     beginResetModel();
     rows_.clear();
+    announced_ = 0;
     endResetModel();
 }
 

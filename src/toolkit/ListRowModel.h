@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include "toolkit/ListRow.h"
@@ -9,6 +10,12 @@
 namespace tk {
 
 // Two read-only columns over a vector of rows: caption, then sub-item.
+//
+// Appended rows are announced to the view in batches, at most every few
+// tens of milliseconds: a view lays out all its rows again after each
+// announcement, so announcing rows one by one during a long scan would cost
+// time in proportion to the square of the rows. Every other change first
+// announces what is pending (Flush), so the view never lags behind it.
 class ListRowModel : public QAbstractTableModel {
 public:
     explicit ListRowModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -20,18 +27,24 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Every row, announced to the view or not.
     const std::vector<TListRow>& Rows() const { return rows_; }
     void Append(TListRow row);
     void RemoveAt(int index);
     // Removes the rows at the given ascending indices in one pass.
     void RemoveSorted(const std::vector<int>& indices);
     void RemoveAll();
+    // Tells the view about the rows appended since the last announcement.
+    void Flush();
 
     static QString Display(const std::string& bytes);
 
 private:
     QStringList headers_;
     std::vector<TListRow> rows_;
+    int announced_ = 0;
+    bool flushScheduled_ = false;
+    QElapsedTimer sinceFlush_;
 };
 
 } // namespace tk

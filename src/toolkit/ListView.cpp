@@ -45,23 +45,31 @@ void TListView::AddRow(std::string Caption, std::string SubItem)
 }
 
 // Column widths only grow with the rows added, measured once per row, so a
-// long scan never measures the whole list again.
+// long scan never measures the whole list again. Rows of one folder share
+// their caption, which is measured once.
 void TListView::FitColumnsTo(const TListRow& row)
 {
+    if (columnWidths_.size() < 2)
+        return;
     const QFontMetrics metrics(view_->font());
-    const std::string* texts[] = {&row.Caption, &row.SubItem};
-    for (int c = 0; c < 2 && c < static_cast<int>(columnWidths_.size()); ++c) {
-        const int width = metrics.horizontalAdvance(ListRowModel::Display(*texts[c])) + kCellPadding;
-        if (width > columnWidths_[c]) {
-            columnWidths_[c] = width;
-            view_->header()->resizeSection(c, width);
+    auto widen = [&](int column, const std::string& text) {
+        const int width = metrics.horizontalAdvance(ListRowModel::Display(text)) + kCellPadding;
+        if (width > columnWidths_[column]) {
+            columnWidths_[column] = width;
+            view_->header()->resizeSection(column, width);
         }
+    };
+    if (row.Caption != lastMeasuredCaption_) {
+        widen(0, row.Caption);
+        lastMeasuredCaption_ = row.Caption;
     }
+    widen(1, row.SubItem);
 }
 
 void TListView::ResetColumnWidths()
 {
     const QFontMetrics metrics(view_->header()->font());
+    lastMeasuredCaption_.clear();
     columnWidths_.assign(2, 0);
     for (int c = 0; c < 2; ++c) {
         const QString caption = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -70,10 +78,15 @@ void TListView::ResetColumnWidths()
     }
 }
 
-int TListView::SelCount() const { return static_cast<int>(view_->selectionModel()->selectedRows(0).size()); }
+int TListView::SelCount() const
+{
+    model_->Flush();
+    return static_cast<int>(view_->selectionModel()->selectedRows(0).size());
+}
 
 int TListView::FirstSelected() const
 {
+    model_->Flush();
     int first = -1;
     for (const QItemSelectionRange& range : view_->selectionModel()->selection())
         if (range.isValid() && (first < 0 || range.top() < first))
@@ -81,16 +94,29 @@ int TListView::FirstSelected() const
     return first;
 }
 
-bool TListView::IsSelected(int index) const { return view_->selectionModel()->isRowSelected(index, {}); }
+bool TListView::IsSelected(int index) const
+{
+    model_->Flush();
+    return view_->selectionModel()->isRowSelected(index, {});
+}
 
 void TListView::SetSelected(int index, bool selected)
 {
+    model_->Flush();
     const auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
     view_->selectionModel()->select(model_->index(index, 0), flags);
 }
 
-void TListView::SelectAll() { view_->selectAll(); }
-void TListView::ClearSelection() { view_->selectionModel()->clearSelection(); }
+void TListView::SelectAll()
+{
+    model_->Flush();
+    view_->selectAll();
+}
+void TListView::ClearSelection()
+{
+    model_->Flush();
+    view_->selectionModel()->clearSelection();
+}
 
 void TListView::RaiseDeletion(int index)
 {
@@ -106,6 +132,7 @@ void TListView::Delete(int index)
 
 void TListView::DeleteSelected()
 {
+    model_->Flush();
     std::vector<int> indices;
     for (const QModelIndex& index : view_->selectionModel()->selectedRows(0))
         indices.push_back(index.row());

@@ -53,6 +53,7 @@ private:
     ListRowModel* model_;
     ReportView* view_;
     std::vector<int> columnWidths_;
+    std::string lastMeasuredCaption_;
 };
 
 } // namespace tk

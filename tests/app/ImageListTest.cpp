@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include "ProgramFixture.h"
 #include "support/TempFolder.h"
@@ -35,14 +33,15 @@ protected:
     // the list reaches `rows` rows.
     void AtRow(int rows, std::function<void()> action)
     {
-        auto* model = static_cast<QTreeView*>(FMain->ListView1->Widget())->model();
         auto done = std::make_shared<bool>(false);
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [=] {
-            if (*done || FMain->ListView1->Count() != rows)
-                return;
-            *done = true;
-            QTimer::singleShot(0, action);
-        });
+        TScruteEvent addRow = FMain->ScruteDossier1->OnFichier;
+        FMain->ScruteDossier1->OnFichier = [=](tk::TComponent* sender, std::string name) {
+            addRow(sender, name);
+            if (!*done && FMain->ListView1->Count() == rows) {
+                *done = true;
+                QTimer::singleShot(0, action);
+            }
+        };
     }
 };
 
