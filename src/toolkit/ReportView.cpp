@@ -24,11 +24,11 @@ public:
         painter->restore();
     }
 
-    // One more pixel of height, so the grid line never covers a descender
-    // or an underscore.
+    // A little more height than the text's line, so that neither the grid
+    // line nor the cell's clip takes the underscore below the baseline.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 1);
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
     }
 };
 
