@@ -184,6 +184,19 @@ TEST_F(ImageListTest, ANewScanStartedDuringAScanReplacesItsRows)
     temp.folder("other");
     MakeImages("other", 4, "new");
     AtRow(5, [&] { PasteFolder(temp / "other"); });
+    // Which scan each end-of-scan box belongs to: scans are numbered as they begin.
+    std::vector<int> running, finished;
+    int begun = 0;
+    tk::TNotifyEvent begin = FMain->ScruteDossier1->OnExecute, end = FMain->ScruteDossier1->OnFinExecute;
+    FMain->ScruteDossier1->OnExecute = [&](tk::TComponent* sender) {
+        running.push_back(++begun);
+        begin(sender);
+    };
+    FMain->ScruteDossier1->OnFinExecute = [&](tk::TComponent* sender) {
+        finished.push_back(running.back());
+        running.pop_back();
+        end(sender);
+    };
     PasteFolder(temp.path());
 
     std::vector<std::string> rows = RowNames();
@@ -191,7 +204,8 @@ TEST_F(ImageListTest, ANewScanStartedDuringAScanReplacesItsRows)
     EXPECT_EQ(rows, (std::vector<std::string>{"new00.jpg", "new01.jpg", "new02.jpg", "new03.jpg"}));
     EXPECT_EQ(FoundCount, 4);
     EXPECT_EQ(StatusText(), "4 image(s) chargée(s)");
-    ASSERT_EQ(FinishedBoxes(), 2) << "the new scan's box, then the interrupted one's";
+    EXPECT_EQ(FinishedBoxes(), 2);
+    EXPECT_EQ(finished, (std::vector<int>{2, 1})) << "the new scan's box, then the interrupted one's";
 }
 
 TEST_F(ImageListTest, EmptyingTheFolderDuringAScanEndsItAndKeepsItsRows)
