@@ -1,17 +1,27 @@
 #include "converter/ShrinkOnLoad.h"
 
-#include <cstdint>
-
 namespace converter {
+namespace {
+
+struct Scale {
+    int eighths;
+    int margin;  // the decoded picture is at least this many times the target
+};
+
+constexpr Scale kScales[] = {{1, 3}, {2, 3}, {4, 1}};
+
+int Scaled(int side, int eighths) {
+    return static_cast<int>((std::int64_t(side) * eighths + 7) / 8);  // rounded up, as libjpeg does
+}
+
+} // namespace
 
 imaging::TargetBox ShrinkOnLoadBox(imaging::Size upright, imaging::Size target) {
-    const auto scaled = [](int side, int eighths) {
-        return static_cast<int>((std::int64_t(side) * eighths + 7) / 8);  // rounded up, as libjpeg does
-    };
-    for (const int eighths : {1, 2, 4}) {
-        const imaging::Size size{scaled(upright.width, eighths), scaled(upright.height, eighths)};
-        if (std::int64_t(size.width) >= std::int64_t(kShrinkMargin) * target.width &&
-            std::int64_t(size.height) >= std::int64_t(kShrinkMargin) * target.height)
+    if (std::uint64_t(upright.width) * std::uint64_t(upright.height) < kMinShrinkPixels) return {};
+    for (const Scale scale : kScales) {
+        const imaging::Size size{Scaled(upright.width, scale.eighths), Scaled(upright.height, scale.eighths)};
+        if (std::int64_t(size.width) >= std::int64_t(scale.margin) * target.width &&
+            std::int64_t(size.height) >= std::int64_t(scale.margin) * target.height)
             return {size.width, size.height};
     }
     return {};

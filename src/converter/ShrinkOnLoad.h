@@ -1,21 +1,29 @@
 #pragma once
+#include <cstdint>
+
 #include "imaging/Decoded.h"
 #include "imaging/FitSize.h"
 
 namespace converter {
 
-// The decoded picture is at least this many times the target on each side.
-// DCT-domain scaling is fast but aliases; with the filter reducing at least
-// threefold after it, the result stays within 45 dB of an exact resize of
-// the full picture on real photos (at twofold some fine textures fall to
-// 36-41 dB).
-inline constexpr int kShrinkMargin = 3;
+// Pictures smaller than this are decoded whole: a full decode costs a few
+// milliseconds there, and their detail sits at the pixel level, where
+// DCT-domain scaling differs most from a proper reduction.
+inline constexpr std::uint64_t kMinShrinkPixels = std::uint64_t(1) << 20;
 
 // The box to hand the JPEG decoder for a picture of `upright` full size
-// that will be resized to `target`: the output size of the smallest scale
-// among 1/8, 1/4 and 1/2 that keeps kShrinkMargin, or 0 x 0 (full size).
-// Only these scales: libjpeg's other n/8 ones alias more. The decoder picks
-// the smallest n/8 whose output covers the box, which is then this one.
+// that will be resized to `target`, or 0 x 0 for a full decode.
+//
+// libjpeg scales by n/8 inside the IDCT. At 1/2 it keeps each block's 4 x 4
+// lowest frequencies, close to a proper reduction, so covering the target
+// is enough. At 1/4 and 1/8 it keeps 2 x 2 and 1 x 1 of them (the latter is
+// a plain 8 x 8 average) and aliases, so the filter after it must still
+// reduce at least threefold; then the result stays within 45 dB of an exact
+// resize of the full picture on real photos. The other n/8 scales alias
+// more at the same cost and are not used.
+//
+// The decoder picks the smallest n/8 whose output covers the box, so the box
+// is the output size of the scale chosen here.
 imaging::TargetBox ShrinkOnLoadBox(imaging::Size upright, imaging::Size target);
 
 } // namespace converter

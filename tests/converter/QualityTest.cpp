@@ -28,8 +28,9 @@ class ResizeQualityTest : public testing::TestWithParam<PhotoCase> {};
 
 // The reference is the whole photo decoded at full size, turned upright and
 // resized with the exact triangle filter in double precision; nconvert may
-// decode at a reduced scale first. Its output is a truecolour PNG, so no
-// encoding loss enters the comparison.
+// decode at a reduced scale first (recurser_Landscape_* at 1/2, 1/4 or 1/8
+// depending on the box). Its output is a truecolour PNG, so no encoding
+// loss enters the comparison.
 TEST_P(ResizeQualityTest, StaysWithin45DecibelsOfTheExactResize) {
     const std::string source = std::string(TAVELUNE_CORPUS_DIR "/valid/jpeg/") + GetParam().file;
     if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
@@ -55,7 +56,8 @@ TEST_P(ResizeQualityTest, StaysWithin45DecibelsOfTheExactResize) {
 INSTANTIATE_TEST_SUITE_P(
     Photos, ResizeQualityTest,
     testing::Values(PhotoCase{"recurser_Landscape_1.jpg", 1024}, PhotoCase{"recurser_Landscape_1.jpg", 450},
-                    PhotoCase{"recurser_Landscape_1.jpg", 150}, PhotoCase{"recurser_Landscape_6.jpg", 300},
+                    PhotoCase{"recurser_Landscape_1.jpg", 150}, PhotoCase{"recurser_Landscape_1.jpg", 60},
+                    PhotoCase{"recurser_Landscape_6.jpg", 300},
                     PhotoCase{"recurser_Landscape_6.jpg", 100}, PhotoCase{"wuffs_peacock.progressive.jpeg", 40},
                     PhotoCase{"wuffs_peacock.s1x3.jpeg", 60}, PhotoCase{"wuffs_peacock.grayscale.jpeg", 25},
                     PhotoCase{"wuffs_hippopotamus-sof-dht-swap.jpeg", 18}, PhotoCase{"jpegdec_mjpeg.jpg", 200},
