@@ -1,17 +1,18 @@
 #include "imaging/Resize.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
-#include <type_traits>
 
 #include "imaging/Limits.h"
 #include "imaging/Premultiply.h"
 #include "imaging/ResampleWeights.h"
 
 // A separable resize: a horizontal pass over every source row into a
-// picture of the target width, then a vertical pass into the target, both
-// with weights computed once per axis in fixed point (Pillow's scheme). The
-// picture between the passes keeps 16-bit samples, so rounding happens once.
+// picture of the target width, then a vertical pass into the target (or the
+// other way round, see ResizeOpaque), both with weights computed once per
+// axis in fixed point (Pillow's scheme). The picture between the passes
+// keeps 16-bit samples, so rounding happens once.
 // A picture with alpha is filtered premultiplied (16-bit, see Premultiply.h):
 // each source row is premultiplied on its way into the horizontal pass and
 // the result is divided back at the end.
@@ -19,18 +20,20 @@
 namespace imaging {
 namespace {
 
-// Samples of one type, rows top to bottom, channels interleaved.
+// Samples of one type, rows top to bottom, channels interleaved. Left
+// uninitialised: every sample is written before it is read.
 template <typename T>
 struct Plane {
     int width = 0;
     int height = 0;
     int channels = 0;
-    std::vector<T> samples;
+    std::unique_ptr<T[]> samples;
 
-    Plane(int w, int h, int c) : width(w), height(h), channels(c), samples(std::size_t(w) * h * c) {}
+    Plane(int w, int h, int c)
+        : width(w), height(h), channels(c), samples(new T[std::size_t(w) * std::size_t(h) * std::size_t(c)]) {}
     std::size_t stride() const { return std::size_t(width) * channels; }
-    T* row(int y) { return samples.data() + stride() * y; }
-    const T* row(int y) const { return samples.data() + stride() * y; }
+    T* row(int y) { return samples.get() + stride() * y; }
+    const T* row(int y) const { return samples.get() + stride() * y; }
 };
 
 // How a filtered sum becomes a stored sample: shifted right by `shift`
@@ -53,15 +56,24 @@ constexpr Scaling kToFinerSamples{kWeightBits - kExtraBits, 255 << kExtraBits};
 constexpr Scaling kFromFinerSamples{kWeightBits + kExtraBits, 255};
 constexpr Scaling kPremultipliedToPremultiplied{kWeightBits, kPremultipliedMax};
 
+// One sum per channel, spelt out so that they stay in registers.
 template <int Channels, typename In, typename Out>
 void FilterRow(const In* in, Out* out, const AxisWeights& axis, int outWidth, Scaling scaling) {
     for (int i = 0; i < outWidth; ++i, out += Channels) {
         const In* s = in + static_cast<std::size_t>(axis.first[i]) * Channels;
         const std::int16_t* w = axis.of(i);
-        int sum[Channels] = {};
-        for (int k = 0, n = axis.count[i]; k < n; ++k, s += Channels)
-            for (int c = 0; c < Channels; ++c) sum[c] += s[c] * w[k];
-        for (int c = 0; c < Channels; ++c) out[c] = scaling.template operator()<Out>(sum[c]);
+        int s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int k = 0, n = axis.count[i]; k < n; ++k, s += Channels) {
+            const int weight = w[k];
+            s0 += s[0] * weight;
+            if constexpr (Channels > 1) s1 += s[1] * weight;
+            if constexpr (Channels > 2) s2 += s[2] * weight;
+            if constexpr (Channels > 3) s3 += s[3] * weight;
+        }
+        out[0] = scaling.template operator()<Out>(s0);
+        if constexpr (Channels > 1) out[1] = scaling.template operator()<Out>(s1);
+        if constexpr (Channels > 2) out[2] = scaling.template operator()<Out>(s2);
+        if constexpr (Channels > 3) out[3] = scaling.template operator()<Out>(s3);
     }
 }
 
@@ -92,21 +104,36 @@ Plane<Out> HorizontalPass(const Image& src, const AxisWeights& axis, int width, 
     return out;
 }
 
-// Each target row is a weighted sum of whole source rows: the inner loop
-// runs along the row, so it reads memory in order and vectorises.
+// Each target row is a weighted sum of whole source rows, taken in blocks
+// of a fixed number of samples: a loop of known length over consecutive
+// samples, which the compiler vectorises.
+constexpr std::size_t kBlock = 16;
+
+template <typename In, typename Out>
+void VerticalSpan(const In* __restrict src, std::size_t length, const std::int16_t* __restrict w, int taps,
+                  std::size_t x, std::size_t count, Scaling scaling, Out* __restrict out) {
+    int sum[kBlock] = {};
+    for (int k = 0; k < taps; ++k) {
+        const In* row = src + static_cast<std::size_t>(k) * length + x;
+        const int weight = w[k];
+        if (count == kBlock)
+            for (std::size_t i = 0; i < kBlock; ++i) sum[i] += row[i] * weight;
+        else
+            for (std::size_t i = 0; i < count; ++i) sum[i] += row[i] * weight;
+    }
+    if (count == kBlock)
+        for (std::size_t i = 0; i < kBlock; ++i) out[x + i] = scaling.template operator()<Out>(sum[i]);
+    else
+        for (std::size_t i = 0; i < count; ++i) out[x + i] = scaling.template operator()<Out>(sum[i]);
+}
+
 template <typename In, typename Out>
 void VerticalPass(const In* src, std::size_t length, const AxisWeights& axis, int height,
                   Scaling scaling, Out* out) {
-    std::vector<int> sum(length);
     for (int j = 0; j < height; ++j, out += length) {
-        std::fill(sum.begin(), sum.end(), 0);
-        const std::int16_t* w = axis.of(j);
-        for (int k = 0, n = axis.count[j]; k < n; ++k) {
-            const In* row = src + static_cast<std::size_t>(axis.first[j] + k) * length;
-            const int weight = w[k];
-            for (std::size_t x = 0; x < length; ++x) sum[x] += row[x] * weight;
-        }
-        for (std::size_t x = 0; x < length; ++x) out[x] = scaling.template operator()<Out>(sum[x]);
+        const In* first = src + static_cast<std::size_t>(axis.first[j]) * length;
+        for (std::size_t x = 0; x < length; x += kBlock)
+            VerticalSpan(first, length, axis.of(j), axis.count[j], x, std::min(kBlock, length - x), scaling, out);
     }
 }
 
@@ -125,10 +152,19 @@ Image ResizeOpaque(const Image& src, int width, int height, Filter filter) {
     } else if (width == src.width) {
         VerticalPass(src.pixels.data(), src.stride(), ComputeAxisWeights(src.height, height, filter), height,
                      kToSamples, out.pixels.data());
+    } else if (height < src.height) {
+        // Reducing the height, the vertical pass goes first: it vectorises,
+        // and the horizontal one then filters only the target's rows.
+        Plane<std::uint16_t> between(src.width, height, src.channels);
+        VerticalPass(src.pixels.data(), src.stride(), ComputeAxisWeights(src.height, height, filter), height,
+                     kToFinerSamples, between.samples.get());
+        const AxisWeights columns = ComputeAxisWeights(src.width, width, filter);
+        for (int y = 0; y < height; ++y)
+            FilterRow(between.row(y), out.row(y), columns, width, src.channels, kFromFinerSamples);
     } else {
         const Plane<std::uint16_t> between = HorizontalPass<std::uint16_t>(
             src, ComputeAxisWeights(src.width, width, filter), width, kToFinerSamples);
-        VerticalPass(between.samples.data(), between.stride(), ComputeAxisWeights(src.height, height, filter),
+        VerticalPass(between.samples.get(), between.stride(), ComputeAxisWeights(src.height, height, filter),
                      height, kFromFinerSamples, out.pixels.data());
     }
     return out;
@@ -147,8 +183,8 @@ Image ResizeWithAlpha(const Image& src, int width, int height, Filter filter) {
     const Plane<std::uint16_t>* result = &between;
     if (height != src.height) {
         filtered = Plane<std::uint16_t>(width, height, src.channels);
-        VerticalPass(between.samples.data(), between.stride(), ComputeAxisWeights(src.height, height, filter),
-                     height, kPremultipliedToPremultiplied, filtered.samples.data());
+        VerticalPass(between.samples.get(), between.stride(), ComputeAxisWeights(src.height, height, filter),
+                     height, kPremultipliedToPremultiplied, filtered.samples.get());
         result = &filtered;
     }
     Image out = NewImage(width, height, src.channels);

@@ -11,7 +11,38 @@
 namespace imaging {
 namespace {
 
-constexpr int kAmount = 128;  // of 256: half the difference to the blur
+// The sample moved half its difference to the blur, rounded: blur16 is
+// sixteen times the blur, so the half difference is (16 s - blur16) / 32.
+// Written with shifts and additions only, which vectorise without SSE4.
+inline std::uint8_t Sharpened(int sample, int blur16) {
+    const int value = sample + (((sample << 4) - blur16 + 16) >> 5);
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+// The loops below run in blocks of a fixed length, which the compiler
+// vectorises, then sample by sample; __restrict tells it that the rows do
+// not overlap.
+constexpr std::size_t kBlock = 16;
+
+// [1 2 1] down each column.
+void VerticalSums(const std::uint8_t* __restrict above, const std::uint8_t* __restrict here,
+                  const std::uint8_t* __restrict below, int* __restrict sums, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (std::size_t j = i; j < i + kBlock; ++j) sums[j] = above[j] + here[j] + here[j] + below[j];
+    for (; i < n; ++i) sums[i] = above[i] + here[i] + here[i] + below[i];
+}
+
+// The samples of [begin, end), whose neighbours lie `step` samples away on
+// both sides.
+void SharpenSpan(const std::uint8_t* __restrict here, const int* __restrict sums, std::size_t step,
+                 std::size_t begin, std::size_t end, std::uint8_t* __restrict out) {
+    std::size_t i = begin;
+    for (; i + kBlock <= end; i += kBlock)
+        for (std::size_t j = i; j < i + kBlock; ++j)
+            out[j] = Sharpened(here[j], sums[j - step] + sums[j] + sums[j] + sums[j + step]);
+    for (; i < end; ++i) out[i] = Sharpened(here[i], sums[i - step] + sums[i] + sums[i] + sums[i + step]);
+}
 
 } // namespace
 
@@ -19,8 +50,7 @@ void Sharpen(Image& image) {
     if (image.width < 1 || image.height < 1 || image.channels < 1 ||
         image.pixels.size() != image.stride() * image.height)
         return;
-    const int channels = image.channels;
-    const int colours = image.hasAlpha() ? channels - 1 : channels;
+    const std::size_t channels = static_cast<std::size_t>(image.channels);
     const std::size_t stride = image.stride();
 
     // Original samples of the rows above and at the current one; the row
@@ -33,19 +63,22 @@ void Sharpen(Image& image) {
         std::uint8_t* row = image.row(y);
         std::memcpy(current.data(), row, stride);
         const std::uint8_t* below = y + 1 < image.height ? image.row(y + 1) : current.data();
-        for (std::size_t i = 0; i < stride; ++i) vertical[i] = above[i] + 2 * current[i] + below[i];
+        const int* v = vertical.data();
+        const std::uint8_t* here = current.data();
+        VerticalSums(above.data(), here, below, vertical.data(), stride);
 
-        for (int x = 0; x < image.width; ++x) {
-            const std::size_t left = static_cast<std::size_t>(std::max(x - 1, 0)) * channels;
-            const std::size_t here = static_cast<std::size_t>(x) * channels;
-            const std::size_t right = static_cast<std::size_t>(std::min(x + 1, image.width - 1)) * channels;
-            for (int c = 0; c < colours; ++c) {
-                const int blur16 = vertical[left + c] + 2 * vertical[here + c] + vertical[right + c];
-                const int difference16 = 16 * current[here + c] - blur16;
-                const int value = current[here + c] + ((difference16 * kAmount + (1 << 11)) >> 12);
-                row[here + c] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-            }
+        // Inside the row each sample has neighbours one pixel away on both
+        // sides; the first and last pixels repeat themselves instead.
+        if (stride > 2 * channels) SharpenSpan(here, v, channels, channels, stride - channels, row);
+        for (std::size_t c = 0; c < channels; ++c) {
+            const std::size_t first = c, last = stride - channels + c;
+            const std::size_t second = std::min(first + channels, last);
+            const std::size_t beforeLast = last >= channels ? last - channels : first;
+            row[first] = Sharpened(here[first], 3 * v[first] + v[second]);
+            row[last] = Sharpened(here[last], v[beforeLast] + 3 * v[last]);
         }
+        if (image.hasAlpha())
+            for (std::size_t a = channels - 1; a < stride; a += channels) row[a] = here[a];
         above.swap(current);
     }
 }
