@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "imaging/Limits.h"
@@ -170,25 +171,26 @@ Image ResizeOpaque(const Image& src, int width, int height, Filter filter) {
     return out;
 }
 
+Plane<std::uint16_t> Premultiplied(const Image& src) {
+    Plane<std::uint16_t> out(src.width, src.height, src.channels);
+    for (int y = 0; y < src.height; ++y) PremultiplyRow(src.row(y), out.row(y), src.width, src.channels);
+    return out;
+}
+
 Image ResizeWithAlpha(const Image& src, int width, int height, Filter filter) {
-    Plane<std::uint16_t> between(0, 0, src.channels);
-    if (width == src.width) {
-        between = Plane<std::uint16_t>(width, src.height, src.channels);
-        for (int y = 0; y < src.height; ++y) PremultiplyRow(src.row(y), between.row(y), width, src.channels);
-    } else {
-        between = HorizontalPass<std::uint16_t>(src, ComputeAxisWeights(src.width, width, filter), width,
-                                                kPremultipliedToPremultiplied);
-    }
-    Plane<std::uint16_t> filtered(0, 0, src.channels);
-    const Plane<std::uint16_t>* result = &between;
+    const Plane<std::uint16_t> columns =
+        width == src.width ? Premultiplied(src)
+                           : HorizontalPass<std::uint16_t>(src, ComputeAxisWeights(src.width, width, filter), width,
+                                                           kPremultipliedToPremultiplied);
+    std::optional<Plane<std::uint16_t>> rows;
     if (height != src.height) {
-        filtered = Plane<std::uint16_t>(width, height, src.channels);
-        VerticalPass(between.samples.get(), between.stride(), ComputeAxisWeights(src.height, height, filter),
-                     height, kPremultipliedToPremultiplied, filtered.samples.get());
-        result = &filtered;
+        rows.emplace(width, height, src.channels);
+        VerticalPass(columns.samples.get(), columns.stride(), ComputeAxisWeights(src.height, height, filter), height,
+                     kPremultipliedToPremultiplied, rows->samples.get());
     }
+    const Plane<std::uint16_t>& result = rows ? *rows : columns;
     Image out = NewImage(width, height, src.channels);
-    for (int y = 0; y < height; ++y) UnpremultiplyRow(result->row(y), out.row(y), width, src.channels);
+    for (int y = 0; y < height; ++y) UnpremultiplyRow(result.row(y), out.row(y), width, src.channels);
     return out;
 }
 
