@@ -31,9 +31,6 @@ void WriteBytes(const std::string& path, const Bytes& bytes, mode_t mode) {
     ::chmod(path.c_str(), mode);
 }
 
-namespace {
-
-// A little-endian TIFF structure with one entry: the orientation tag.
 Bytes ExifWithOrientation(int orientation) {
     return {'I', 'I', 42, 0, 8, 0, 0, 0,                                    // header, IFD at 8
             1, 0,                                                            // one entry
@@ -41,10 +38,7 @@ Bytes ExifWithOrientation(int orientation) {
             0, 0, 0, 0};                                                     // no next IFD
 }
 
-} // namespace
-
-Bytes JpegFixture(int width, int height, int orientation) {
-    imaging::Metadata metadata;
+Bytes JpegFixture(int width, int height, int orientation, imaging::Metadata metadata) {
     if (orientation != 0) metadata.exif = ExifWithOrientation(orientation);
     Bytes out;
     const imaging::Status status = imaging::EncodeJpeg(imaging::test::Textured(width, height), 90, metadata, out);

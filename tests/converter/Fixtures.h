@@ -15,9 +15,12 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const Bytes& bytes, mode_t mode = 0644);
 
+// A little-endian TIFF structure with one entry: the orientation tag.
+Bytes ExifWithOrientation(int orientation);
+
 // A textured JPEG stored as width x height, with an EXIF block giving
-// `orientation` (none when 0).
-Bytes JpegFixture(int width, int height, int orientation = 0);
+// `orientation` (none when 0) and the other metadata given.
+Bytes JpegFixture(int width, int height, int orientation = 0, imaging::Metadata metadata = {});
 Bytes PngFixture(const imaging::Image& image);
 // An uncompressed 24-bit TGA with the origin at the top left.
 Bytes TgaFixture(const imaging::Image& rgb);
