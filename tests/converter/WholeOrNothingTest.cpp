@@ -134,12 +134,13 @@ TEST_F(WholeOrNothingTest, AnUnwritableFolderLeavesItsFileAsItWas) {
     // Root may write anywhere, so the conversion then runs as "nobody",
     // which must be able to read the source and enter the folders.
     ::chmod(dir.path().c_str(), 0755);
+    RunLimits limits;
+    limits.unprivileged = true;
+    if (RunNconvert({"-h"}, limits).exitCode != 0) GTEST_SKIP() << "nconvert cannot run as an unprivileged user here";
     const std::string folder = dir.folder("locked");
     const std::string target = folder + "/old.jpg";
     WriteBytes(target, {1, 2, 3});
     ::chmod(folder.c_str(), 0555);
-    RunLimits limits;
-    limits.unprivileged = true;
     const RunResult run = Convert(source, target, limits);
     ::chmod(folder.c_str(), 0755);
     ExpectFailureNaming(run, target);
