@@ -203,7 +203,8 @@ Status CheckArguments(const Image& src, int width, int height) {
         return Status::Error("target size " + size + " out of range");
     const auto pixels = [](int w, int h) { return std::uint64_t(w) * std::uint64_t(h); };
     if (pixels(width, height) > kMaxPixels || pixels(width, src.height) > kMaxPixels)
-        return Status::Error("target size " + size + " is too large");
+        return Status::Error("target size " + size + " is too large (more than " + std::to_string(kMaxPixels) +
+                             " pixels)");
     return Status::Ok();
 }
 
