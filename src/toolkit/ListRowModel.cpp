@@ -1,13 +1,17 @@
 #include "toolkit/ListRowModel.h"
 
 #include <QFile>
-#include <QTimer>
 
 namespace tk {
 
 namespace {
 // Longest a newly appended row waits before the view shows it.
 constexpr int kAnnounceIntervalMs = 50;
+}
+
+ListRowModel::ListRowModel(QObject* parent)
+    : QAbstractTableModel(parent), announce_(this, kAnnounceIntervalMs, [this] { AnnouncePending(); })
+{
 }
 
 QString ListRowModel::Display(const std::string& bytes)
@@ -40,18 +44,13 @@ QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int 
 void ListRowModel::Append(TListRow row)
 {
     rows_.push_back(std::move(row));
-    if (!sinceFlush_.isValid() || sinceFlush_.elapsed() >= kAnnounceIntervalMs) {
-        Flush();
-    } else if (!flushScheduled_) {
-        flushScheduled_ = true;
-        QTimer::singleShot(kAnnounceIntervalMs, this, [this] { Flush(); });
-    }
+    announce_.Request();
 }
 
-void ListRowModel::Flush()
+void ListRowModel::Flush() { announce_.RunNow(); }
+
+void ListRowModel::AnnouncePending()
 {
-    flushScheduled_ = false;
-    sinceFlush_.start();
     const int total = static_cast<int>(rows_.size());
     if (announced_ >= total)
         return;

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include <QAbstractTableModel>
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include "toolkit/ListRow.h"
+#include "toolkit/Throttle.h"
 
 namespace tk {
 
@@ -18,7 +18,7 @@ namespace tk {
 // announces what is pending (Flush), so the view never lags behind it.
 class ListRowModel : public QAbstractTableModel {
 public:
-    explicit ListRowModel(QObject* parent) : QAbstractTableModel(parent) {}
+    explicit ListRowModel(QObject* parent);
 
     void SetHeaders(const QStringList& headers) { headers_ = headers; }
 
@@ -40,11 +40,12 @@ public:
     static QString Display(const std::string& bytes);
 
 private:
+    void AnnouncePending();
+
     QStringList headers_;
     std::vector<TListRow> rows_;
     int announced_ = 0;
-    bool flushScheduled_ = false;
-    QElapsedTimer sinceFlush_;
+    Throttle announce_;
 };
 
 } // namespace tk

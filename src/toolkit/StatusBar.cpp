@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QStatusBar>
-#include <QTimer>
 
 #include "toolkit/WinControl.h"
 
@@ -13,35 +12,24 @@ constexpr int kRedrawIntervalMs = 50;
 }
 
 TStatusBar::TStatusBar(TComponent* Owner, TWinControl* Parent, std::string Name)
-    : TControl(Owner, Parent, std::move(Name))
+    : TControl(Owner, Parent, std::move(Name)),
+      panel_(new QLabel),
+      redraw_(panel_, kRedrawIntervalMs, [this] { panel_->setText(text_); })
 {
     auto* bar = new QStatusBar(ParentWidget());
     bar->setSizeGripEnabled(true);
-    panel_ = new QLabel(bar);
     panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // The panel spans the bar whatever its text, so a new text never
     // changes the bar's layout.
     panel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar->addWidget(panel_, 1);
+    bar->addWidget(panel_, 1); // the bar takes it over
     SetWidget(bar);
 }
 
 void TStatusBar::SetPanelText(const QString& text)
 {
     text_ = text;
-    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= kRedrawIntervalMs) {
-        ShowText();
-    } else if (!showScheduled_) {
-        showScheduled_ = true;
-        QTimer::singleShot(kRedrawIntervalMs, panel_, [this] { ShowText(); });
-    }
-}
-
-void TStatusBar::ShowText()
-{
-    showScheduled_ = false;
-    sinceShown_.start();
-    panel_->setText(text_);
+    redraw_.Request();
 }
 
 } // namespace tk

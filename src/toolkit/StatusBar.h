@@ -1,8 +1,8 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QString>
 
 #include "toolkit/Control.h"
+#include "toolkit/Throttle.h"
 
 class QLabel;
 
@@ -21,12 +21,9 @@ public:
     void SetPanelText(const QString& text);
 
 private:
-    void ShowText();
-
     QLabel* panel_;
     QString text_;
-    bool showScheduled_ = false;
-    QElapsedTimer sinceShown_;
+    Throttle redraw_;
 };
 
 } // namespace tk

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "PlainForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/Form.h"
@@ -9,11 +10,6 @@
 #include "toolkit/RadioButton.h"
 
 namespace {
-
-class PlainForm : public tk::TForm {
-public:
-    explicit PlainForm(tk::TComponent* owner) : tk::TForm(owner, "PlainForm") {}
-};
 
 struct ClickRules : ::testing::Test {
     tk::TApplication application;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlainForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 
@@ -27,11 +28,6 @@ public:
         new Probe(this, "c");
         OnCreate = [](tk::TComponent*) { journal.push_back("create"); };
     }
-};
-
-class OtherForm : public tk::TForm {
-public:
-    explicit OtherForm(tk::TComponent* owner) : tk::TForm(owner, "OtherForm") {}
 };
 
 TEST(Component, OwnerKeepsComponentsInCreationOrderAndDestroysLastFirst)
@@ -64,7 +60,7 @@ TEST(Application, CreateFormLoadsEveryComponentBeforeOnCreateAndKeepsFormsInOrde
     journal.clear();
     tk::TApplication application;
     ProbeForm* probe = nullptr;
-    OtherForm* other = nullptr;
+    PlainForm* other = nullptr;
     application.CreateForm(probe);
     application.CreateForm(other);
 

@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
+#include "PlainForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/DirectoryEdit.h"
 #include "toolkit/Form.h"
 
 namespace {
-
-class PlainForm : public tk::TForm {
-public:
-    explicit PlainForm(tk::TComponent* owner) : tk::TForm(owner, "PlainForm") {}
-};
 
 struct DirectoryEditTest : ::testing::Test {
     tk::TApplication application;

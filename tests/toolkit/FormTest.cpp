@@ -1,17 +1,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "PlainForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
 #include "toolkit/MainMenu.h"
 
 namespace {
-
-class PlainForm : public tk::TForm {
-public:
-    explicit PlainForm(tk::TComponent* owner) : tk::TForm(owner, "PlainForm") {}
-};
 
 struct FormTest : ::testing::Test {
     tk::TApplication application;

@@ -1,17 +1,14 @@
 #include <QHeaderView>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "PlainForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/ListView.h"
 
 namespace {
-
-class PlainForm : public tk::TForm {
-public:
-    explicit PlainForm(tk::TComponent* owner) : tk::TForm(owner, "PlainForm") {}
-};
 
 struct ListViewTest : ::testing::Test {
     tk::TApplication application;
@@ -105,6 +102,22 @@ TEST_F(ListViewTest, DeleteOneAndClearRaiseOneDeletionPerRow)
     ASSERT_EQ(deleted.size(), 9u);
     EXPECT_EQ(deleted.front(), "img9.jpg") << "cleared last row first";
     EXPECT_EQ(deleted.back(), "img0.jpg");
+}
+
+TEST_F(ListViewTest, RowsAddedInABurstAreAllThereForEveryCommandAndSoonOnScreen)
+{
+    for (int i = 0; i < 500; ++i)
+        list->AddRow("/burst/", "b" + std::to_string(i) + ".jpg");
+    ASSERT_EQ(list->Count(), 510);
+    list->SetSelected(509, true);
+    EXPECT_EQ(list->FirstSelected(), 509);
+    list->SelectAll();
+    EXPECT_EQ(list->SelCount(), 510);
+
+    list->AddRow("/burst/", "late.jpg");
+    auto* model = static_cast<QTreeView*>(list->Widget())->model();
+    QTest::qWait(120); // longer than the view is ever left behind
+    EXPECT_EQ(model->rowCount(), 511);
 }
 
 TEST_F(ListViewTest, ColumnsWidenToTheLongestTextAdded)

@@ -7,17 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "support/BoxRecorder.h"
+#include "PlainForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/Form.h"
 
 namespace {
-
-class PlainForm : public tk::TForm {
-public:
-    explicit PlainForm(tk::TComponent* owner) : tk::TForm(owner, "PlainForm") {}
-};
 
 TEST(MessageBox, TheRealBoxHasIconTitleTextAndOneOkAndWaitsUntilDismissed)
 {
