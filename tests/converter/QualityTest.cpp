@@ -17,6 +17,20 @@
 namespace converter::test {
 namespace {
 
+// nconvert's truecolour PNG of `source` fitted within box x box with the
+// triangle filter, read back.
+imaging::Image FittedPng(const std::string& source, int box, bool sharpen) {
+    const testing_support::TempFolder dir;
+    const std::string output = dir / "out.png";
+    std::vector<std::string> arguments = {"-out", "png", "-o", output, "-ratio", "-resize", std::to_string(box),
+                                          std::to_string(box), "-rtype", "linear"};
+    if (sharpen) arguments.push_back("-edetail");
+    arguments.push_back(source);
+    const RunResult run = RunNconvert(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.exitCode == 0 ? DecodeFile(output).image : imaging::Image{};
+}
+
 struct PhotoCase {
     const char* file;  // under valid/jpeg/ in the corpus
     int box;
@@ -34,19 +48,13 @@ class ResizeQualityTest : public testing::TestWithParam<PhotoCase> {};
 TEST_P(ResizeQualityTest, StaysWithin45DecibelsOfTheExactResize) {
     const std::string source = std::string(TAVELUNE_CORPUS_DIR "/valid/jpeg/") + GetParam().file;
     if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
-    const std::string box = std::to_string(GetParam().box);
-    testing_support::TempFolder dir;
-    const std::string output = dir / "out.png";
-    const RunResult run =
-        RunNconvert({"-out", "png", "-o", output, "-ratio", "-resize", box, box, "-rtype", "linear", source});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const imaging::Image out = FittedPng(source, GetParam().box, false);
+    ASSERT_GT(out.width, 0);
 
     const imaging::Decoded full = DecodeFile(source);
     const imaging::Image upright = imaging::MakeUpright(full.image, full.orientation);
     const imaging::Size size = imaging::FitWithin(upright.width, upright.height, GetParam().box, GetParam().box);
     const imaging::Image reference = imaging::test::ExactLinearResize(upright, size.width, size.height);
-
-    const imaging::Image out = DecodeFile(output).image;
     ASSERT_EQ(out.width, reference.width);
     ASSERT_EQ(out.height, reference.height);
     ASSERT_EQ(out.channels, reference.channels);
@@ -69,12 +77,8 @@ TEST(PixelTest, AFlatColourStaysExactlyFlat) {
     for (const auto& colour : colours) {
         const std::string source = dir / "flat.png";
         WriteBytes(source, PngFixture(imaging::test::Filled(301, 199, colour)));
-        for (const std::string box : {"97", "640"}) {
-            const std::string output = dir / "out.png";
-            const RunResult run = RunNconvert(
-                {"-out", "png", "-o", output, "-ratio", "-resize", box, box, "-rtype", "linear", "-edetail", source});
-            ASSERT_EQ(run.exitCode, 0) << run.err;
-            const imaging::Image out = DecodeFile(output).image;
+        for (const int box : {97, 640}) {
+            const imaging::Image out = FittedPng(source, box, true);
             ASSERT_EQ(out.channels, static_cast<int>(colour.size()));
             EXPECT_EQ(out.pixels, imaging::test::Filled(out.width, out.height, colour).pixels)
                 << colour.size() << " channels in " << box;
@@ -93,12 +97,8 @@ TEST(PixelTest, TransparentEdgesHaveNoDarkFringe) {
     testing_support::TempFolder dir;
     const std::string source = dir / "square.png";
     WriteBytes(source, PngFixture(picture));
-    for (const std::string box : {"37", "75"}) {
-        const std::string output = dir / "out.png";
-        const RunResult run = RunNconvert(
-            {"-out", "png", "-o", output, "-ratio", "-resize", box, box, "-rtype", "linear", "-edetail", source});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        const imaging::Image out = DecodeFile(output).image;
+    for (const int box : {37, 75}) {
+        const imaging::Image out = FittedPng(source, box, true);
         ASSERT_EQ(out.channels, 4);
         int edge = 0;
         for (std::size_t i = 0; i < out.pixels.size(); i += 4) {
