@@ -7,6 +7,7 @@
 #include <string>
 
 #include <libimagequant.h>
+#include <omp.h>
 
 namespace imaging {
 namespace {
@@ -75,6 +76,13 @@ Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
     std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
     if (!attr)
         return Status::Error("palette: out of memory");
+    // Speed 7 of 10 costs about a decibel against the default and saves a
+    // fifth of a thumbnail run; from 8 on, alpha loses precision.
+    liq_set_speed(attr.get(), 7);
+    // libimagequant parallelises with OpenMP. For the small pictures a
+    // palette is made of, threads cost more than they bring, and idle
+    // OpenMP threads spin on every core while the rest of the run goes on.
+    omp_set_num_threads(1);
     if (liq_error e = liq_set_max_colors(attr.get(), colors); e != LIQ_OK)
         return QuantizeError("colour count", e);
     std::unique_ptr<liq_image, ImageDeleter> input(
