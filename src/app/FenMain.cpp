@@ -105,10 +105,6 @@ void TFMain::CreateControls()
     RadioButton4->SetBounds(356, 20, 89, 17);
     RadioButton4->SetTabOrder(4);
     RadioButton4->SetCaption(QStringLiteral("Vue Vignettes"));
-
-    for (tk::TWinControl* container : {static_cast<tk::TWinControl*>(this), static_cast<tk::TWinControl*>(Panel1),
-                                       static_cast<tk::TWinControl*>(GroupBox1), static_cast<tk::TWinControl*>(Panel2)})
-        container->ApplyTabOrder();
 }
 
 void TFMain::CreateComponents()

@@ -4,7 +4,7 @@
 
 #include <QEventLoop>
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -129,6 +129,12 @@ void TForm::SetModalResult(int result)
 
 void TForm::FinishCreate()
 {
+    // Keyboard focus follows each container's TabOrder, now that every
+    // control of the form exists.
+    ApplyTabOrder();
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* container = dynamic_cast<TWinControl*>(Components(i)))
+            container->ApplyTabOrder();
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* component = Components(i);
         Dispatch([component] { component->Loaded(); });

@@ -63,7 +63,8 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
 
-    // Runs every owned component's Loaded in creation order, then OnCreate.
+    // Applies the tab orders, runs every owned component's Loaded in
+    // creation order, then OnCreate.
     void FinishCreate();
 
 private:

@@ -5,6 +5,7 @@
 #include "PlainForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/CheckBox.h"
+#include "toolkit/Edit.h"
 #include "toolkit/Form.h"
 #include "toolkit/Panel.h"
 #include "toolkit/RadioButton.h"
@@ -36,6 +37,18 @@ TEST_F(ClickRules, CheckBoxRunsItsHandlerOnEveryChangeByProgramOrUser)
     QTest::mouseClick(box->Widget(), Qt::LeftButton, {}, QPoint(5, 8));
     EXPECT_TRUE(box->Checked());
     EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(ClickRules, EditRunsOnChangeOnEveryChangeOfItsText)
+{
+    auto* edit = new tk::TEdit(form, form, "Edit");
+    int changes = 0;
+    edit->OnChange = [&](tk::TComponent*) { ++changes; };
+    edit->SetText("a");
+    edit->SetText("a"); // the same text: no change
+    QTest::keyClicks(edit->Widget(), "bc");
+    EXPECT_EQ(edit->Text(), "abc");
+    EXPECT_EQ(changes, 3);
 }
 
 struct RadioGroup : ClickRules {

@@ -103,6 +103,36 @@ TEST_F(FormTest, MenuItemsAndButtonsRunTheirHandlers)
     EXPECT_EQ(buttons, 1);
 }
 
+TEST_F(FormTest, KeyboardFocusFollowsTabOrderNotCreationOrder)
+{
+    struct Ordered : PlainForm {
+        tk::TButton* a;
+        tk::TButton* b;
+        tk::TButton* c;
+        explicit Ordered(tk::TComponent* owner) : PlainForm(owner, "Ordered")
+        {
+            a = new tk::TButton(this, this, "A");
+            b = new tk::TButton(this, this, "B");
+            c = new tk::TButton(this, this, "C");
+            a->SetTabOrder(2);
+            b->SetTabOrder(0);
+            c->SetTabOrder(1);
+        }
+    };
+    Ordered* ordered = nullptr;
+    application.CreateForm(ordered);
+    // The next widget the Tab key reaches (the chain also holds unfocusable ones).
+    auto nextTabStop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    EXPECT_EQ(nextTabStop(ordered->b->Widget()), ordered->c->Widget());
+    EXPECT_EQ(nextTabStop(ordered->c->Widget()), ordered->a->Widget());
+    EXPECT_EQ(nextTabStop(ordered->a->Widget()), ordered->b->Widget());
+}
+
 TEST_F(FormTest, DockedControlsShareTheClientAreaInCreationOrder)
 {
     auto* client = new tk::TButton(main, main, "Client");
