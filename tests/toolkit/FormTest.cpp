@@ -114,8 +114,8 @@ TEST_F(FormTest, KeyboardFocusFollowsTabOrderNotCreationOrder)
             a = new tk::TButton(this, this, "A");
             b = new tk::TButton(this, this, "B");
             c = new tk::TButton(this, this, "C");
-            a->SetTabOrder(2);
-            b->SetTabOrder(0);
+            a->SetTabOrder(0);
+            b->SetTabOrder(2);
             c->SetTabOrder(1);
         }
     };
@@ -128,9 +128,9 @@ TEST_F(FormTest, KeyboardFocusFollowsTabOrderNotCreationOrder)
         while (!(w->focusPolicy() & Qt::TabFocus));
         return w;
     };
-    EXPECT_EQ(nextTabStop(ordered->b->Widget()), ordered->c->Widget());
-    EXPECT_EQ(nextTabStop(ordered->c->Widget()), ordered->a->Widget());
-    EXPECT_EQ(nextTabStop(ordered->a->Widget()), ordered->b->Widget());
+    EXPECT_EQ(nextTabStop(ordered->a->Widget()), ordered->c->Widget());
+    EXPECT_EQ(nextTabStop(ordered->c->Widget()), ordered->b->Widget());
+    EXPECT_EQ(nextTabStop(ordered->b->Widget()), ordered->a->Widget());
 }
 
 TEST_F(FormTest, DockedControlsShareTheClientAreaInCreationOrder)
