@@ -14,6 +14,12 @@ ListRowModel::ListRowModel(QObject* parent)
 {
 }
 
+void ListRowModel::SetHeaders(const QStringList& headers)
+{
+    headers_ = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(headers_.size()) - 1);
+}
+
 QString ListRowModel::Display(const std::string& bytes)
 {
     return QFile::decodeName(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));

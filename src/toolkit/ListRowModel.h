@@ -20,7 +20,7 @@ class ListRowModel : public QAbstractTableModel {
 public:
     explicit ListRowModel(QObject* parent);
 
-    void SetHeaders(const QStringList& headers) { headers_ = headers; }
+    void SetHeaders(const QStringList& headers);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -30,7 +30,6 @@ TListView::TListView(TComponent* Owner, TWinControl* Parent, std::string Name)
 void TListView::SetColumns(const QStringList& captions)
 {
     model_->SetHeaders(captions);
-    emit model_->headerDataChanged(Qt::Horizontal, 0, static_cast<int>(captions.size()) - 1);
     ResetColumnWidths();
 }
 
