@@ -1,6 +1,3 @@
 #include "app/FenPreview.h"
 
-TFPreview::TFPreview(tk::TComponent* Owner) : tk::TForm(Owner, "FPreview")
-{
-    SetCaption(QStringLiteral("Image : "));
-}
+TFPreview::TFPreview(tk::TComponent* Owner) : tk::TForm(Owner, "FPreview") { SetCaption(QStringLiteral("Image : ")); }

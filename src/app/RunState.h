@@ -19,7 +19,7 @@ extern std::int32_t ProcessedCount; // images done in the current pass of a batc
 extern std::int32_t RemainingCount; // images left in the current pass
 extern bool PauseRequested;
 extern bool CancelRequested;
-extern bool ThumbsStale;            // the thumbnail previews no longer match the list
+extern bool ThumbsStale; // the thumbnail previews no longer match the list
 extern std::string ConverterPath;
 
 // Back to the values of a fresh start (tests begin each case with this).

@@ -1,6 +1,3 @@
 #include "config/FenConfig.h"
 
-TFConfig::TFConfig(tk::TComponent* Owner) : tk::TForm(Owner, "FConfig")
-{
-    SetCaption(QStringLiteral("Configuration"));
-}
+TFConfig::TFConfig(tk::TComponent* Owner) : tk::TForm(Owner, "FConfig") { SetCaption(QStringLiteral("Configuration")); }

@@ -22,33 +22,38 @@ namespace {
 using imaging::Size;
 using imaging::Status;
 
-Status FailedOn(const std::string& file, const std::string& reason) {
-    return Status::Error(file + ": " + reason);
-}
+Status FailedOn(const std::string& file, const std::string& reason) { return Status::Error(file + ": " + reason); }
 
 Size Swapped(Size size) { return {size.height, size.width}; }
 
-Size Upright(Size stored, int orientation) {
+Size Upright(Size stored, int orientation)
+{
     return imaging::OrientationSwapsAxes(orientation) ? Swapped(stored) : stored;
 }
 
 // The output size, for the upright picture of `upright` size.
-Size TargetSize(const Options& options, Size upright) {
-    if (options.width == 0) return upright;
-    if (!options.keepRatio) return {options.width, options.height};
+Size TargetSize(const Options& options, Size upright)
+{
+    if (options.width == 0)
+        return upright;
+    if (!options.keepRatio)
+        return {options.width, options.height};
     return imaging::FitWithin(upright.width, upright.height, options.width, options.height);
 }
 
 Status Encode(const Options& options, const imaging::Image& image, const imaging::Metadata& metadata,
-              std::vector<std::uint8_t>& out) {
-    if (options.format == OutputFormat::Jpeg) return imaging::EncodeJpeg(image, options.quality, metadata, out);
+              std::vector<std::uint8_t>& out)
+{
+    if (options.format == OutputFormat::Jpeg)
+        return imaging::EncodeJpeg(image, options.quality, metadata, out);
     const imaging::PngOptions png{options.colors, options.compressionLevel};
     return imaging::EncodePng(image, png, metadata, out);
 }
 
 } // namespace
 
-Status Convert(const Options& options) {
+Status Convert(const Options& options)
+{
     imaging::Decoded decoded;
     Size stored;
     {
@@ -57,8 +62,8 @@ Status Convert(const Options& options) {
             return FailedOn(options.source, read.message());
         // A JPEG's header tells the output size before decoding, so that it
         // can be decoded no larger than needed.
-        const JpegHeader header = imaging::LooksLikeJpeg(data) ? ReadJpegHeader(data).value_or(JpegHeader{})
-                                                                : JpegHeader{};
+        const JpegHeader header =
+            imaging::LooksLikeJpeg(data) ? ReadJpegHeader(data).value_or(JpegHeader{}) : JpegHeader{};
         const bool known = header.stored.width > 0;
         imaging::TargetBox box;
         if (known && options.width > 0) {
@@ -83,8 +88,10 @@ Status Convert(const Options& options) {
             !resize)
             return FailedOn(options.source, resize.message());
     }
-    if (orientation != 1) image = imaging::MakeUpright(image, orientation);
-    if (options.sharpen) imaging::Sharpen(image);
+    if (orientation != 1)
+        image = imaging::MakeUpright(image, orientation);
+    if (options.sharpen)
+        imaging::Sharpen(image);
     imaging::ResetExifOrientation(decoded.metadata.exif);
 
     std::vector<std::uint8_t> encoded;

@@ -9,8 +9,8 @@ namespace converter {
 
 // What the converter needs to know of a JPEG before decoding it.
 struct JpegHeader {
-    imaging::Size stored;  // from the frame header
-    int orientation = 1;   // from the first EXIF block, 1 when absent
+    imaging::Size stored; // from the frame header
+    int orientation = 1;  // from the first EXIF block, 1 when absent
 };
 
 // Walks the markers up to the first scan (no decoding). A picture decoded

@@ -14,104 +14,139 @@ class Parser {
 public:
     explicit Parser(std::span<const std::string> arguments) : args_(arguments) {}
 
-    ParsedCommandLine Run() {
+    ParsedCommandLine Run()
+    {
         while (next_ < args_.size()) {
             const std::string& token = args_[next_++];
-            if (token == "-h" || token == "--help") return Finish(Action::ShowUsage);
-            if (token == "--version") return Finish(Action::ShowVersion);
+            if (token == "-h" || token == "--help")
+                return Finish(Action::ShowUsage);
+            if (token == "--version")
+                return Finish(Action::ShowVersion);
             const bool last = next_ == args_.size();
             if (last && !token.starts_with("-")) {
                 result_.options.source = token;
                 break;
             }
-            if (!Option(token)) return Finish(Action::Refuse);
+            if (!Option(token))
+                return Finish(Action::Refuse);
         }
-        if (!CheckComplete()) return Finish(Action::Refuse);
+        if (!CheckComplete())
+            return Finish(Action::Refuse);
         return Finish(Action::Convert);
     }
 
 private:
-    bool Option(const std::string& name) {
+    bool Option(const std::string& name)
+    {
         Options& o = result_.options;
         if (!name.starts_with("-") || name.size() < 2)
             return Fail("unexpected argument '" + name + "' (the source path must be the last argument)");
-        if (!seen_.insert(name).second) return Fail(name + " is given twice");
+        if (!seen_.insert(name).second)
+            return Fail(name + " is given twice");
 
         if (name == "-out") {
             std::string format;
-            if (!Value(name, format)) return false;
-            if (format == "jpeg" || format == "jpg") o.format = OutputFormat::Jpeg;
-            else if (format == "png") o.format = OutputFormat::Png;
-            else return Fail("-out: unknown format '" + format + "' (jpeg or png)");
+            if (!Value(name, format))
+                return false;
+            if (format == "jpeg" || format == "jpg")
+                o.format = OutputFormat::Jpeg;
+            else if (format == "png")
+                o.format = OutputFormat::Png;
+            else
+                return Fail("-out: unknown format '" + format + "' (jpeg or png)");
             formatGiven_ = true;
             return true;
         }
         if (name == "-o") {
-            if (!Value(name, o.output)) return false;
+            if (!Value(name, o.output))
+                return false;
             return !o.output.empty() || Fail("-o: the output path is empty");
         }
-        if (name == "-ratio") return o.keepRatio = true;
-        if (name == "-edetail") return o.sharpen = true;
+        if (name == "-ratio")
+            return o.keepRatio = true;
+        if (name == "-edetail")
+            return o.sharpen = true;
         if (name == "-resize")
             return Number("-resize width", 1, imaging::kMaxSide, o.width) &&
-                   Number("-resize height", 1, imaging::kMaxSide, o.height);
-        if (name == "-rtype") return Filter(o.filter);
-        if (name == "-q") return Number(name, 0, 100, o.quality);
-        if (name == "-colors") return Number(name, 2, 256, o.colors);
-        if (name == "-clevel") return Number(name, 0, 9, o.compressionLevel);
+                Number("-resize height", 1, imaging::kMaxSide, o.height);
+        if (name == "-rtype")
+            return Filter(o.filter);
+        if (name == "-q")
+            return Number(name, 0, 100, o.quality);
+        if (name == "-colors")
+            return Number(name, 2, 256, o.colors);
+        if (name == "-clevel")
+            return Number(name, 0, 9, o.compressionLevel);
         return Fail("unknown option '" + name + "'");
     }
 
-    bool Value(const std::string& what, std::string& value) {
-        if (next_ >= args_.size()) return Fail(what + " needs a value");
+    bool Value(const std::string& what, std::string& value)
+    {
+        if (next_ >= args_.size())
+            return Fail(what + " needs a value");
         value = args_[next_++];
         return true;
     }
 
-    bool Number(const std::string& what, int low, int high, int& value) {
+    bool Number(const std::string& what, int low, int high, int& value)
+    {
         std::string text;
-        if (!Value(what, text)) return false;
+        if (!Value(what, text))
+            return false;
         const char* begin = text.data() + (text.starts_with("+") ? 1 : 0);
         const char* end = text.data() + text.size();
         long long number = 0;
         const auto [stop, error] = std::from_chars(begin, end, number);
-        const bool whole = begin != end && stop == end &&
-                           (error == std::errc() || error == std::errc::result_out_of_range);
-        if (!whole) return Fail(what + ": '" + text + "' is not a whole number");
+        const bool whole =
+            begin != end && stop == end && (error == std::errc() || error == std::errc::result_out_of_range);
+        if (!whole)
+            return Fail(what + ": '" + text + "' is not a whole number");
         if (error != std::errc() || number < low || number > high)
-            return Fail(what + ": " + text + " is out of range " + std::to_string(low) + ".." +
-                        std::to_string(high));
+            return Fail(what + ": " + text + " is out of range " + std::to_string(low) + ".." + std::to_string(high));
         value = static_cast<int>(number);
         return true;
     }
 
-    bool Filter(imaging::Filter& filter) {
+    bool Filter(imaging::Filter& filter)
+    {
         std::string name;
-        if (!Value("-rtype", name)) return false;
-        if (name == "linear") filter = imaging::Filter::Linear;
-        else if (name == "cubic") filter = imaging::Filter::Cubic;
-        else if (name == "lanczos") filter = imaging::Filter::Lanczos;
-        else if (name == "box") filter = imaging::Filter::Box;
-        else if (name == "nearest") filter = imaging::Filter::Nearest;
-        else return Fail("-rtype: unknown filter '" + name + "' (linear, cubic, lanczos, box or nearest)");
+        if (!Value("-rtype", name))
+            return false;
+        if (name == "linear")
+            filter = imaging::Filter::Linear;
+        else if (name == "cubic")
+            filter = imaging::Filter::Cubic;
+        else if (name == "lanczos")
+            filter = imaging::Filter::Lanczos;
+        else if (name == "box")
+            filter = imaging::Filter::Box;
+        else if (name == "nearest")
+            filter = imaging::Filter::Nearest;
+        else
+            return Fail("-rtype: unknown filter '" + name + "' (linear, cubic, lanczos, box or nearest)");
         return true;
     }
 
-    bool CheckComplete() {
+    bool CheckComplete()
+    {
         if (result_.options.source.empty())
             return Fail(args_.empty() ? "no arguments (nconvert -h shows the usage)"
                                       : "no source path (it must be the last argument)");
-        if (!formatGiven_) return Fail("-out is required (jpeg or png)");
-        if (result_.options.output.empty()) return Fail("-o is required (the output path)");
+        if (!formatGiven_)
+            return Fail("-out is required (jpeg or png)");
+        if (result_.options.output.empty())
+            return Fail("-o is required (the output path)");
         return true;
     }
 
-    bool Fail(std::string message) {
+    bool Fail(std::string message)
+    {
         result_.error = std::move(message);
         return false;
     }
 
-    ParsedCommandLine Finish(Action action) {
+    ParsedCommandLine Finish(Action action)
+    {
         result_.action = action;
         return std::move(result_);
     }
@@ -125,11 +160,10 @@ private:
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
-    return Parser(arguments).Run();
-}
+ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) { return Parser(arguments).Run(); }
 
-const char* UsageText() {
+const char* UsageText()
+{
     return R"(Usage: nconvert -out FORMAT -o OUTPUT [options] SOURCE
 
 Converts the picture SOURCE (JPEG, PNG or TGA, recognised by its content)

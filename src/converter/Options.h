@@ -20,7 +20,7 @@ struct Options {
     imaging::Filter filter = imaging::Filter::Linear;
     bool sharpen = false;
     int quality = 90;
-    int colors = 0;  // 0: truecolour PNG
+    int colors = 0; // 0: truecolour PNG
     int compressionLevel = 6;
 };
 
@@ -29,7 +29,7 @@ enum class Action { Convert, ShowUsage, ShowVersion, Refuse };
 struct ParsedCommandLine {
     Action action = Action::Refuse;
     Options options;
-    std::string error;  // one line naming the faulty argument, for Refuse
+    std::string error; // one line naming the faulty argument, for Refuse
 };
 
 // Reads the arguments that follow the program name. Options come in any

@@ -13,19 +13,25 @@ namespace {
 // Closes the descriptor on every way out.
 struct Descriptor {
     int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
     }
 };
 
 } // namespace
 
-imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return imaging::Status::Error(std::strerror(errno));
+    if (file.fd < 0)
+        return imaging::Status::Error(std::strerror(errno));
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) return imaging::Status::Error(std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return imaging::Status::Error("not a regular file");
+    if (::fstat(file.fd, &info) != 0)
+        return imaging::Status::Error(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return imaging::Status::Error("not a regular file");
     if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
         return imaging::Status::Error("file too large");
 
@@ -33,9 +39,12 @@ imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return imaging::Status::Error(std::strerror(errno));
-        if (n == 0) break;  // the file shrank while being read
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return imaging::Status::Error(std::strerror(errno));
+        if (n == 0)
+            break; // the file shrank while being read
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);

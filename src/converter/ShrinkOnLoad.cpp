@@ -5,19 +5,22 @@ namespace {
 
 struct Scale {
     int eighths;
-    int margin;  // the decoded picture is at least this many times the target
+    int margin; // the decoded picture is at least this many times the target
 };
 
 constexpr Scale kScales[] = {{1, 3}, {2, 3}, {4, 1}};
 
-int Scaled(int side, int eighths) {
-    return static_cast<int>((std::int64_t(side) * eighths + 7) / 8);  // rounded up, as libjpeg does
+int Scaled(int side, int eighths)
+{
+    return static_cast<int>((std::int64_t(side) * eighths + 7) / 8); // rounded up, as libjpeg does
 }
 
 } // namespace
 
-imaging::TargetBox ShrinkOnLoadBox(imaging::Size upright, imaging::Size target) {
-    if (std::uint64_t(upright.width) * std::uint64_t(upright.height) < kMinShrinkPixels) return {};
+imaging::TargetBox ShrinkOnLoadBox(imaging::Size upright, imaging::Size target)
+{
+    if (std::uint64_t(upright.width) * std::uint64_t(upright.height) < kMinShrinkPixels)
+        return {};
     for (const Scale scale : kScales) {
         const imaging::Size size{Scaled(upright.width, scale.eighths), Scaled(upright.height, scale.eighths)};
         if (std::int64_t(size.width) >= std::int64_t(scale.margin) * target.width &&

@@ -5,14 +5,22 @@
 #include "converter/Convert.h"
 #include "converter/Options.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const converter::ParsedCommandLine command = converter::ParseCommandLine(arguments);
     switch (command.action) {
-    case converter::Action::ShowUsage: std::fputs(converter::UsageText(), stdout); return 0;
-    case converter::Action::ShowVersion: std::puts("nconvert " TAVELUNE_VERSION); return 0;
-    case converter::Action::Refuse: std::fprintf(stderr, "nconvert: %s\n", command.error.c_str()); return 2;
-    case converter::Action::Convert: break;
+    case converter::Action::ShowUsage:
+        std::fputs(converter::UsageText(), stdout);
+        return 0;
+    case converter::Action::ShowVersion:
+        std::puts("nconvert " TAVELUNE_VERSION);
+        return 0;
+    case converter::Action::Refuse:
+        std::fprintf(stderr, "nconvert: %s\n", command.error.c_str());
+        return 2;
+    case converter::Action::Convert:
+        break;
     }
     const imaging::Status status = converter::Convert(command.options);
     if (!status) {

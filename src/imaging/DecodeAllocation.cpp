@@ -9,12 +9,11 @@ namespace imaging {
 
 Status CheckDecodeSize(const char* format, std::uint64_t width, std::uint64_t height)
 {
-    if (width * height <= kMaxPixels && width <= std::uint64_t(kMaxSide) &&
-        height <= std::uint64_t(kMaxSide))
+    if (width * height <= kMaxPixels && width <= std::uint64_t(kMaxSide) && height <= std::uint64_t(kMaxSide))
         return Status::Ok();
     return Status::Error(std::string(format) + ": picture of " + std::to_string(width) + " x " +
-                         std::to_string(height) + " pixels is larger than the limit of " +
-                         std::to_string(kMaxPixels) + " pixels");
+                         std::to_string(height) + " pixels is larger than the limit of " + std::to_string(kMaxPixels) +
+                         " pixels");
 }
 
 bool AllocateRows(Image& image, std::vector<std::uint8_t*>& rows) noexcept

@@ -5,7 +5,8 @@
 
 namespace imaging {
 
-Size FitWithin(int width, int height, int boxWidth, int boxHeight) {
+Size FitWithin(int width, int height, int boxWidth, int boxHeight)
+{
     const std::int64_t w = std::max(width, 1);
     const std::int64_t h = std::max(height, 1);
     const std::int64_t bw = std::max(boxWidth, 1);

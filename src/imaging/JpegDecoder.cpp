@@ -39,8 +39,7 @@ void LimitScans(j_common_ptr common)
     if (cinfo->input_scan_number <= kMaxJpegScans)
         return;
     auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
-    std::snprintf(errors->message, sizeof errors->message, "more than %d progressive scans",
-                  kMaxJpegScans);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d progressive scans", kMaxJpegScans);
     std::longjmp(errors->jump, 1);
 }
 
@@ -138,10 +137,7 @@ J_COLOR_SPACE OutputColorSpace(J_COLOR_SPACE stored)
     }
 }
 
-Status Failure(const DecodeSession& s)
-{
-    return Status::Error(std::string("JPEG: ") + s.errors.message);
-}
+Status Failure(const DecodeSession& s) { return Status::Error(std::string("JPEG: ") + s.errors.message); }
 
 Status Decode(DecodeSession& s, TargetBox box, Decoded& out)
 {
@@ -154,8 +150,7 @@ Status Decode(DecodeSession& s, TargetBox box, Decoded& out)
         return size;
 
     out.orientation = ReadExifOrientation(FindJpegExif(cinfo->marker_list));
-    cinfo->scale_num = ChooseScale(int(cinfo->image_width), int(cinfo->image_height),
-                                   out.orientation, box);
+    cinfo->scale_num = ChooseScale(int(cinfo->image_width), int(cinfo->image_height), out.orientation, box);
     cinfo->scale_denom = 8;
     cinfo->out_color_space = OutputColorSpace(cinfo->jpeg_color_space);
     cinfo->dct_method = JDCT_ISLOW;

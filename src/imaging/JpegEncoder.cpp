@@ -49,10 +49,7 @@ bool ResizeNoThrow(std::vector<std::uint8_t>& bytes, std::size_t size) noexcept
     }
 }
 
-VectorDestination& DestinationOf(j_compress_ptr cinfo)
-{
-    return *reinterpret_cast<VectorDestination*>(cinfo->dest);
-}
+VectorDestination& DestinationOf(j_compress_ptr cinfo) { return *reinterpret_cast<VectorDestination*>(cinfo->dest); }
 
 void MakeRoom(j_compress_ptr cinfo, std::size_t used, std::size_t size)
 {
@@ -132,8 +129,7 @@ void EncodeStep(void* context)
     WriteMarkerWithId(cinfo, JPEG_APP0 + 1, kJpegExifId, sizeof kJpegExifId, metadata.exif);
     WriteMarkerWithId(cinfo, JPEG_APP0 + 1, kJpegXmpId, sizeof kJpegXmpId, metadata.xmp);
     if (!metadata.icc.empty())
-        jpeg_write_icc_profile(cinfo, metadata.icc.data(),
-                               static_cast<unsigned>(metadata.icc.size()));
+        jpeg_write_icc_profile(cinfo, metadata.icc.data(), static_cast<unsigned>(metadata.icc.size()));
 
     while (cinfo->next_scanline < cinfo->image_height) {
         const std::uint8_t* in = image.row(static_cast<int>(cinfo->next_scanline));
@@ -149,8 +145,7 @@ void EncodeStep(void* context)
 
 } // namespace
 
-Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata,
-                  std::vector<std::uint8_t>& out)
+Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata, std::vector<std::uint8_t>& out)
 {
     out.clear();
     if (image.width < 1 || image.height < 1 || image.channels < 1 || image.channels > 4 ||

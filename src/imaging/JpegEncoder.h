@@ -11,7 +11,6 @@ namespace imaging {
 // Encodes a JPEG with optimised Huffman tables; quality 0..100 (0 behaves
 // as 1); chroma subsampling chosen by quality. Alpha, if any, is dropped by
 // compositing over white. EXIF, XMP and ICC are written as given.
-Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata,
-                  std::vector<std::uint8_t>& out);
+Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata, std::vector<std::uint8_t>& out);
 
 } // namespace imaging

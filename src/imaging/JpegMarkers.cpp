@@ -9,11 +9,9 @@ namespace {
 // The payload after `id` (including its terminating NUL) when `marker` is
 // of type `code` and starts with it; otherwise an empty span.
 template <std::size_t N>
-std::span<const std::uint8_t> PayloadAfter(const jpeg_marker_struct& marker, int code,
-                                           const char (&id)[N])
+std::span<const std::uint8_t> PayloadAfter(const jpeg_marker_struct& marker, int code, const char (&id)[N])
 {
-    if (marker.marker != code || marker.data_length < N ||
-        std::memcmp(marker.data, id, N) != 0)
+    if (marker.marker != code || marker.data_length < N || std::memcmp(marker.data, id, N) != 0)
         return {};
     return {marker.data + N, marker.data_length - N};
 }

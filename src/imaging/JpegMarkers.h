@@ -10,9 +10,9 @@
 namespace imaging {
 
 // Identifiers that start the payload of the metadata markers.
-inline constexpr char kJpegExifId[] = "Exif\0";                         // APP1, 6 bytes with the NUL
-inline constexpr char kJpegXmpId[] = "http://ns.adobe.com/xap/1.0/";   // APP1, 29 bytes with the NUL
-inline constexpr char kJpegIccId[] = "ICC_PROFILE";                    // APP2, 12 bytes with the NUL
+inline constexpr char kJpegExifId[] = "Exif\0";                      // APP1, 6 bytes with the NUL
+inline constexpr char kJpegXmpId[] = "http://ns.adobe.com/xap/1.0/"; // APP1, 29 bytes with the NUL
+inline constexpr char kJpegIccId[] = "ICC_PROFILE";                  // APP2, 12 bytes with the NUL
 
 // The TIFF structure of the first APP1 Exif marker saved by libjpeg, or an
 // empty span.

@@ -7,9 +7,9 @@ namespace imaging {
 // Blocks carried from a source file to the output, as raw payloads
 // (without marker or chunk headers). Empty means absent.
 struct Metadata {
-    std::vector<std::uint8_t> exif;  // TIFF structure, starting at "II*\0" / "MM\0*"
-    std::vector<std::uint8_t> xmp;   // XMP packet (the part after the namespace header)
-    std::vector<std::uint8_t> icc;   // whole ICC profile, chunks reassembled
+    std::vector<std::uint8_t> exif; // TIFF structure, starting at "II*\0" / "MM\0*"
+    std::vector<std::uint8_t> xmp;  // XMP packet (the part after the namespace header)
+    std::vector<std::uint8_t> icc;  // whole ICC profile, chunks reassembled
 };
 
 } // namespace imaging

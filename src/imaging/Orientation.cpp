@@ -12,24 +12,50 @@ struct SourceOf {
     int storedWidth;
     int storedHeight;
 
-    void operator()(int x, int y, int& sx, int& sy) const {
+    void operator()(int x, int y, int& sx, int& sy) const
+    {
         const int w = storedWidth, h = storedHeight;
         switch (orientation) {
-        case 2: sx = w - 1 - x; sy = y; break;          // mirrored left-right
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;  // turned 180
-        case 4: sx = x; sy = h - 1 - y; break;          // mirrored top-bottom
-        case 5: sx = y; sy = x; break;                  // transposed
-        case 6: sx = y; sy = h - 1 - x; break;          // to be turned 90 clockwise
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;  // transversed
-        case 8: sx = w - 1 - y; sy = x; break;          // to be turned 90 anticlockwise
-        default: sx = x; sy = y; break;
+        case 2:
+            sx = w - 1 - x;
+            sy = y;
+            break; // mirrored left-right
+        case 3:
+            sx = w - 1 - x;
+            sy = h - 1 - y;
+            break; // turned 180
+        case 4:
+            sx = x;
+            sy = h - 1 - y;
+            break; // mirrored top-bottom
+        case 5:
+            sx = y;
+            sy = x;
+            break; // transposed
+        case 6:
+            sx = y;
+            sy = h - 1 - x;
+            break; // to be turned 90 clockwise
+        case 7:
+            sx = w - 1 - y;
+            sy = h - 1 - x;
+            break; // transversed
+        case 8:
+            sx = w - 1 - y;
+            sy = x;
+            break; // to be turned 90 anticlockwise
+        default:
+            sx = x;
+            sy = y;
+            break;
         }
     }
 };
 
 } // namespace
 
-Image MakeUpright(const Image& stored, int orientation) {
+Image MakeUpright(const Image& stored, int orientation)
+{
     if (orientation < 2 || orientation > 8 || stored.channels < 1 ||
         stored.pixels.size() != stored.stride() * stored.height)
         return stored;

@@ -94,10 +94,7 @@ void ReadImageStep(void* context)
     png_read_end(s.png, nullptr); // checks the remaining chunks up to IEND
 }
 
-Status Failure(const ReadSession& s)
-{
-    return Status::Error(std::string("PNG: ") + s.errors.message);
-}
+Status Failure(const ReadSession& s) { return Status::Error(std::string("PNG: ") + s.errors.message); }
 
 void CollectMetadata(const ReadSession& s, Metadata& metadata)
 {
@@ -125,16 +122,14 @@ Status Decode(ReadSession& s, Decoded& out)
     // message than libpng's own limit ("Invalid IHDR data").
     constexpr std::size_t kWidthAt = 16, kHeightAt = 20;
     if (s.size >= kHeightAt + 4 && std::memcmp(s.data + 12, "IHDR", 4) == 0)
-        if (Status size = CheckDecodeSize("PNG", BigEndian32(s.data + kWidthAt),
-                                          BigEndian32(s.data + kHeightAt));
+        if (Status size = CheckDecodeSize("PNG", BigEndian32(s.data + kWidthAt), BigEndian32(s.data + kHeightAt));
             !size)
             return size;
     if (!RunGuarded(s.errors.jump, ReadHeaderStep, &s))
         return Failure(s);
     if (!s.info)
         return Status::Error("PNG: out of memory");
-    if (Status size = CheckDecodeSize("PNG", png_get_image_width(s.png, s.info),
-                                      png_get_image_height(s.png, s.info));
+    if (Status size = CheckDecodeSize("PNG", png_get_image_width(s.png, s.info), png_get_image_height(s.png, s.info));
         !size)
         return size;
     if (!RunGuarded(s.errors.jump, SetTransformsStep, &s))
@@ -160,8 +155,7 @@ Status Decode(ReadSession& s, Decoded& out)
 
 bool LooksLikePng(std::span<const std::uint8_t> data)
 {
-    return data.size() >= sizeof kSignature &&
-           std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
+    return data.size() >= sizeof kSignature && std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
 }
 
 Status DecodePng(std::span<const std::uint8_t> data, Decoded& out)

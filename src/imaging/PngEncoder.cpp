@@ -30,8 +30,7 @@ struct WriteSession {
     int alphaCount = 0;
 };
 
-bool AppendNoThrow(std::vector<std::uint8_t>& out, const std::uint8_t* data,
-                   std::size_t length) noexcept
+bool AppendNoThrow(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t length) noexcept
 {
     try {
         out.insert(out.end(), data, data + length);
@@ -89,18 +88,19 @@ void WriteStep(void* context)
 int TruecolourType(int channels)
 {
     switch (channels) {
-    case 1: return PNG_COLOR_TYPE_GRAY;
-    case 2: return PNG_COLOR_TYPE_GRAY_ALPHA;
-    case 3: return PNG_COLOR_TYPE_RGB;
-    default: return PNG_COLOR_TYPE_RGB_ALPHA;
+    case 1:
+        return PNG_COLOR_TYPE_GRAY;
+    case 2:
+        return PNG_COLOR_TYPE_GRAY_ALPHA;
+    case 3:
+        return PNG_COLOR_TYPE_RGB;
+    default:
+        return PNG_COLOR_TYPE_RGB_ALPHA;
     }
 }
 
 // The smallest PNG palette depth that can index `count` entries.
-int PaletteBitDepth(int count)
-{
-    return count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
-}
+int PaletteBitDepth(int count) { return count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8; }
 
 void SetPalette(WriteSession& s, const IndexedImage& indexed)
 {

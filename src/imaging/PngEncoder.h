@@ -9,7 +9,7 @@
 namespace imaging {
 
 struct PngOptions {
-    int colors = 0;          // 0: truecolour; 2..256: palette of at most that many colours
+    int colors = 0;           // 0: truecolour; 2..256: palette of at most that many colours
     int compressionLevel = 6; // zlib level 0..9
 };
 

@@ -4,16 +4,19 @@
 
 namespace imaging {
 
-void PremultiplyRow(const std::uint8_t* in, std::uint16_t* out, int pixels, int channels) {
+void PremultiplyRow(const std::uint8_t* in, std::uint16_t* out, int pixels, int channels)
+{
     const int colours = channels - 1;
     for (int x = 0; x < pixels; ++x, in += channels, out += channels) {
         const unsigned a = in[colours];
-        for (int c = 0; c < colours; ++c) out[c] = static_cast<std::uint16_t>(in[c] * a);
+        for (int c = 0; c < colours; ++c)
+            out[c] = static_cast<std::uint16_t>(in[c] * a);
         out[colours] = static_cast<std::uint16_t>(a * 255);
     }
 }
 
-void UnpremultiplyRow(const std::uint16_t* in, std::uint8_t* out, int pixels, int channels) {
+void UnpremultiplyRow(const std::uint16_t* in, std::uint8_t* out, int pixels, int channels)
+{
     const int colours = channels - 1;
     for (int x = 0; x < pixels; ++x, in += channels, out += channels) {
         const unsigned a = in[colours];

@@ -30,10 +30,18 @@ void RowAsRgba(liq_color out[], int y, int width, void* context)
     const std::uint8_t* in = image.row(y);
     for (int x = 0; x < width; ++x, in += image.channels) {
         switch (image.channels) {
-        case 1: out[x] = {in[0], in[0], in[0], 255}; break;
-        case 2: out[x] = {in[0], in[0], in[0], in[1]}; break;
-        case 3: out[x] = {in[0], in[1], in[2], 255}; break;
-        default: out[x] = {in[0], in[1], in[2], in[3]}; break;
+        case 1:
+            out[x] = {in[0], in[0], in[0], 255};
+            break;
+        case 2:
+            out[x] = {in[0], in[0], in[0], in[1]};
+            break;
+        case 3:
+            out[x] = {in[0], in[1], in[2], 255};
+            break;
+        default:
+            out[x] = {in[0], in[1], in[2], in[3]};
+            break;
         }
     }
 }
@@ -51,8 +59,7 @@ void OrderTranslucentFirst(IndexedImage& out)
 {
     std::vector<int> order(out.palette.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_partition(order.begin(), order.end(),
-                          [&](int i) { return out.palette[i][3] < 255; });
+    std::stable_partition(order.begin(), order.end(), [&](int i) { return out.palette[i][3] < 255; });
     std::array<std::uint8_t, 256> newIndex{};
     std::vector<std::array<std::uint8_t, 4>> palette(out.palette.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -60,8 +67,8 @@ void OrderTranslucentFirst(IndexedImage& out)
         palette[i] = out.palette[order[i]];
     }
     out.palette = std::move(palette);
-    out.translucentCount = static_cast<int>(
-        std::count_if(out.palette.begin(), out.palette.end(), [](auto& c) { return c[3] < 255; }));
+    out.translucentCount =
+        static_cast<int>(std::count_if(out.palette.begin(), out.palette.end(), [](auto& c) { return c[3] < 255; }));
     for (std::uint8_t& index : out.indices)
         index = newIndex[index];
 }
@@ -86,8 +93,7 @@ Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
     if (liq_error e = liq_set_max_colors(attr.get(), colors); e != LIQ_OK)
         return QuantizeError("colour count", e);
     std::unique_ptr<liq_image, ImageDeleter> input(
-        liq_image_create_custom(attr.get(), RowAsRgba, const_cast<Image*>(&image), image.width,
-                                image.height, 0));
+        liq_image_create_custom(attr.get(), RowAsRgba, const_cast<Image*>(&image), image.width, image.height, 0));
     if (!input)
         return Status::Error("palette: invalid picture");
     liq_result* rawResult = nullptr;
@@ -103,8 +109,7 @@ Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
     } catch (const std::bad_alloc&) {
         return Status::Error("palette: out of memory");
     }
-    if (liq_error e = liq_write_remapped_image(result.get(), input.get(), out.indices.data(),
-                                               out.indices.size());
+    if (liq_error e = liq_write_remapped_image(result.get(), input.get(), out.indices.data(), out.indices.size());
         e != LIQ_OK)
         return QuantizeError("remapping", e);
     // The palette is final only after remapping.

@@ -31,7 +31,9 @@ struct Plane {
     std::unique_ptr<T[]> samples;
 
     Plane(int w, int h, int c)
-        : width(w), height(h), channels(c), samples(new T[std::size_t(w) * std::size_t(h) * std::size_t(c)]) {}
+        : width(w), height(h), channels(c), samples(new T[std::size_t(w) * std::size_t(h) * std::size_t(c)])
+    {
+    }
     std::size_t stride() const { return std::size_t(width) * channels; }
     T* row(int y) { return samples.get() + stride() * y; }
     const T* row(int y) const { return samples.get() + stride() * y; }
@@ -44,7 +46,8 @@ struct Scaling {
     int max;
 
     template <typename Out>
-    Out operator()(int sum) const {
+    Out operator()(int sum) const
+    {
         return static_cast<Out>(std::clamp((sum + (1 << (shift - 1))) >> shift, 0, max));
     }
 };
@@ -59,7 +62,8 @@ constexpr Scaling kPremultipliedToPremultiplied{kWeightBits, kPremultipliedMax};
 
 // One sum per channel, spelt out so that they stay in registers.
 template <int Channels, typename In, typename Out>
-void FilterRow(const In* in, Out* out, const AxisWeights& axis, int outWidth, Scaling scaling) {
+void FilterRow(const In* in, Out* out, const AxisWeights& axis, int outWidth, Scaling scaling)
+{
     for (int i = 0; i < outWidth; ++i, out += Channels) {
         const In* s = in + static_cast<std::size_t>(axis.first[i]) * Channels;
         const std::int16_t* w = axis.of(i);
@@ -67,31 +71,47 @@ void FilterRow(const In* in, Out* out, const AxisWeights& axis, int outWidth, Sc
         for (int k = 0, n = axis.count[i]; k < n; ++k, s += Channels) {
             const int weight = w[k];
             s0 += s[0] * weight;
-            if constexpr (Channels > 1) s1 += s[1] * weight;
-            if constexpr (Channels > 2) s2 += s[2] * weight;
-            if constexpr (Channels > 3) s3 += s[3] * weight;
+            if constexpr (Channels > 1)
+                s1 += s[1] * weight;
+            if constexpr (Channels > 2)
+                s2 += s[2] * weight;
+            if constexpr (Channels > 3)
+                s3 += s[3] * weight;
         }
         out[0] = scaling.template operator()<Out>(s0);
-        if constexpr (Channels > 1) out[1] = scaling.template operator()<Out>(s1);
-        if constexpr (Channels > 2) out[2] = scaling.template operator()<Out>(s2);
-        if constexpr (Channels > 3) out[3] = scaling.template operator()<Out>(s3);
+        if constexpr (Channels > 1)
+            out[1] = scaling.template operator()<Out>(s1);
+        if constexpr (Channels > 2)
+            out[2] = scaling.template operator()<Out>(s2);
+        if constexpr (Channels > 3)
+            out[3] = scaling.template operator()<Out>(s3);
     }
 }
 
 template <typename In, typename Out>
-void FilterRow(const In* in, Out* out, const AxisWeights& axis, int outWidth, int channels, Scaling scaling) {
+void FilterRow(const In* in, Out* out, const AxisWeights& axis, int outWidth, int channels, Scaling scaling)
+{
     switch (channels) {
-    case 1: FilterRow<1>(in, out, axis, outWidth, scaling); break;
-    case 2: FilterRow<2>(in, out, axis, outWidth, scaling); break;
-    case 3: FilterRow<3>(in, out, axis, outWidth, scaling); break;
-    default: FilterRow<4>(in, out, axis, outWidth, scaling); break;
+    case 1:
+        FilterRow<1>(in, out, axis, outWidth, scaling);
+        break;
+    case 2:
+        FilterRow<2>(in, out, axis, outWidth, scaling);
+        break;
+    case 3:
+        FilterRow<3>(in, out, axis, outWidth, scaling);
+        break;
+    default:
+        FilterRow<4>(in, out, axis, outWidth, scaling);
+        break;
     }
 }
 
 // Every source row to `width` columns. A row with alpha is premultiplied
 // first, into a buffer of one row.
 template <typename Out>
-Plane<Out> HorizontalPass(const Image& src, const AxisWeights& axis, int width, Scaling scaling) {
+Plane<Out> HorizontalPass(const Image& src, const AxisWeights& axis, int width, Scaling scaling)
+{
     Plane<Out> out(width, src.height, src.channels);
     std::vector<std::uint16_t> premultiplied(src.hasAlpha() ? src.stride() : 0);
     for (int y = 0; y < src.height; ++y) {
@@ -112,25 +132,30 @@ constexpr std::size_t kBlock = 16;
 
 template <typename In, typename Out>
 void VerticalSpan(const In* __restrict src, std::size_t length, const std::int16_t* __restrict w, int taps,
-                  std::size_t x, std::size_t count, Scaling scaling, Out* __restrict out) {
+                  std::size_t x, std::size_t count, Scaling scaling, Out* __restrict out)
+{
     int sum[kBlock] = {};
     for (int k = 0; k < taps; ++k) {
         const In* row = src + static_cast<std::size_t>(k) * length + x;
         const int weight = w[k];
         if (count == kBlock)
-            for (std::size_t i = 0; i < kBlock; ++i) sum[i] += row[i] * weight;
+            for (std::size_t i = 0; i < kBlock; ++i)
+                sum[i] += row[i] * weight;
         else
-            for (std::size_t i = 0; i < count; ++i) sum[i] += row[i] * weight;
+            for (std::size_t i = 0; i < count; ++i)
+                sum[i] += row[i] * weight;
     }
     if (count == kBlock)
-        for (std::size_t i = 0; i < kBlock; ++i) out[x + i] = scaling.template operator()<Out>(sum[i]);
+        for (std::size_t i = 0; i < kBlock; ++i)
+            out[x + i] = scaling.template operator()<Out>(sum[i]);
     else
-        for (std::size_t i = 0; i < count; ++i) out[x + i] = scaling.template operator()<Out>(sum[i]);
+        for (std::size_t i = 0; i < count; ++i)
+            out[x + i] = scaling.template operator()<Out>(sum[i]);
 }
 
 template <typename In, typename Out>
-void VerticalPass(const In* src, std::size_t length, const AxisWeights& axis, int height,
-                  Scaling scaling, Out* out) {
+void VerticalPass(const In* src, std::size_t length, const AxisWeights& axis, int height, Scaling scaling, Out* out)
+{
     for (int j = 0; j < height; ++j, out += length) {
         const In* first = src + static_cast<std::size_t>(axis.first[j]) * length;
         for (std::size_t x = 0; x < length; x += kBlock)
@@ -138,13 +163,15 @@ void VerticalPass(const In* src, std::size_t length, const AxisWeights& axis, in
     }
 }
 
-Image NewImage(int width, int height, int channels) {
+Image NewImage(int width, int height, int channels)
+{
     Image image{width, height, channels, {}};
     image.pixels.resize(image.stride() * height);
     return image;
 }
 
-Image ResizeOpaque(const Image& src, int width, int height, Filter filter) {
+Image ResizeOpaque(const Image& src, int width, int height, Filter filter)
+{
     Image out = NewImage(width, height, src.channels);
     if (height == src.height) {
         const AxisWeights columns = ComputeAxisWeights(src.width, width, filter);
@@ -163,25 +190,28 @@ Image ResizeOpaque(const Image& src, int width, int height, Filter filter) {
         for (int y = 0; y < height; ++y)
             FilterRow(between.row(y), out.row(y), columns, width, src.channels, kFromFinerSamples);
     } else {
-        const Plane<std::uint16_t> between = HorizontalPass<std::uint16_t>(
-            src, ComputeAxisWeights(src.width, width, filter), width, kToFinerSamples);
-        VerticalPass(between.samples.get(), between.stride(), ComputeAxisWeights(src.height, height, filter),
-                     height, kFromFinerSamples, out.pixels.data());
+        const Plane<std::uint16_t> between =
+            HorizontalPass<std::uint16_t>(src, ComputeAxisWeights(src.width, width, filter), width, kToFinerSamples);
+        VerticalPass(between.samples.get(), between.stride(), ComputeAxisWeights(src.height, height, filter), height,
+                     kFromFinerSamples, out.pixels.data());
     }
     return out;
 }
 
-Plane<std::uint16_t> Premultiplied(const Image& src) {
+Plane<std::uint16_t> Premultiplied(const Image& src)
+{
     Plane<std::uint16_t> out(src.width, src.height, src.channels);
-    for (int y = 0; y < src.height; ++y) PremultiplyRow(src.row(y), out.row(y), src.width, src.channels);
+    for (int y = 0; y < src.height; ++y)
+        PremultiplyRow(src.row(y), out.row(y), src.width, src.channels);
     return out;
 }
 
-Image ResizeWithAlpha(const Image& src, int width, int height, Filter filter) {
-    const Plane<std::uint16_t> columns =
-        width == src.width ? Premultiplied(src)
-                           : HorizontalPass<std::uint16_t>(src, ComputeAxisWeights(src.width, width, filter), width,
-                                                           kPremultipliedToPremultiplied);
+Image ResizeWithAlpha(const Image& src, int width, int height, Filter filter)
+{
+    const Plane<std::uint16_t> columns = width == src.width
+        ? Premultiplied(src)
+        : HorizontalPass<std::uint16_t>(src, ComputeAxisWeights(src.width, width, filter), width,
+                                        kPremultipliedToPremultiplied);
     std::optional<Plane<std::uint16_t>> rows;
     if (height != src.height) {
         rows.emplace(width, height, src.channels);
@@ -190,12 +220,15 @@ Image ResizeWithAlpha(const Image& src, int width, int height, Filter filter) {
     }
     const Plane<std::uint16_t>& result = rows ? *rows : columns;
     Image out = NewImage(width, height, src.channels);
-    for (int y = 0; y < height; ++y) UnpremultiplyRow(result.row(y), out.row(y), width, src.channels);
+    for (int y = 0; y < height; ++y)
+        UnpremultiplyRow(result.row(y), out.row(y), width, src.channels);
     return out;
 }
 
-Status CheckArguments(const Image& src, int width, int height) {
-    if (src.channels < 1 || src.channels > 4) return Status::Error("unsupported channel count");
+Status CheckArguments(const Image& src, int width, int height)
+{
+    if (src.channels < 1 || src.channels > 4)
+        return Status::Error("unsupported channel count");
     if (src.width < 1 || src.height < 1 || src.pixels.size() != src.stride() * src.height)
         return Status::Error("empty or inconsistent picture");
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -210,8 +243,10 @@ Status CheckArguments(const Image& src, int width, int height) {
 
 } // namespace
 
-Status Resize(const Image& src, int width, int height, Filter filter, Image& dst) {
-    if (Status status = CheckArguments(src, width, height); !status) return status;
+Status Resize(const Image& src, int width, int height, Filter filter, Image& dst)
+{
+    if (Status status = CheckArguments(src, width, height); !status)
+        return status;
     if (width == src.width && height == src.height) {
         dst = src;
         return Status::Ok();

@@ -14,7 +14,8 @@ namespace {
 // The sample moved half its difference to the blur, rounded: blur16 is
 // sixteen times the blur, so the half difference is (16 s - blur16) / 32.
 // Written with shifts and additions only, which vectorise without SSE4.
-inline std::uint8_t Sharpened(int sample, int blur16) {
+inline std::uint8_t Sharpened(int sample, int blur16)
+{
     const int value = sample + (((sample << 4) - blur16 + 16) >> 5);
     return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
@@ -26,27 +27,33 @@ constexpr std::size_t kBlock = 16;
 
 // [1 2 1] down each column.
 void VerticalSums(const std::uint8_t* __restrict above, const std::uint8_t* __restrict here,
-                  const std::uint8_t* __restrict below, int* __restrict sums, std::size_t n) {
+                  const std::uint8_t* __restrict below, int* __restrict sums, std::size_t n)
+{
     std::size_t i = 0;
     for (; i + kBlock <= n; i += kBlock)
-        for (std::size_t j = i; j < i + kBlock; ++j) sums[j] = above[j] + here[j] + here[j] + below[j];
-    for (; i < n; ++i) sums[i] = above[i] + here[i] + here[i] + below[i];
+        for (std::size_t j = i; j < i + kBlock; ++j)
+            sums[j] = above[j] + here[j] + here[j] + below[j];
+    for (; i < n; ++i)
+        sums[i] = above[i] + here[i] + here[i] + below[i];
 }
 
 // The samples of [begin, end), whose neighbours lie `step` samples away on
 // both sides.
-void SharpenSpan(const std::uint8_t* __restrict here, const int* __restrict sums, std::size_t step,
-                 std::size_t begin, std::size_t end, std::uint8_t* __restrict out) {
+void SharpenSpan(const std::uint8_t* __restrict here, const int* __restrict sums, std::size_t step, std::size_t begin,
+                 std::size_t end, std::uint8_t* __restrict out)
+{
     std::size_t i = begin;
     for (; i + kBlock <= end; i += kBlock)
         for (std::size_t j = i; j < i + kBlock; ++j)
             out[j] = Sharpened(here[j], sums[j - step] + sums[j] + sums[j] + sums[j + step]);
-    for (; i < end; ++i) out[i] = Sharpened(here[i], sums[i - step] + sums[i] + sums[i] + sums[i + step]);
+    for (; i < end; ++i)
+        out[i] = Sharpened(here[i], sums[i - step] + sums[i] + sums[i] + sums[i + step]);
 }
 
 } // namespace
 
-void Sharpen(Image& image) {
+void Sharpen(Image& image)
+{
     if (image.width < 1 || image.height < 1 || image.channels < 1 ||
         image.pixels.size() != image.stride() * image.height)
         return;
@@ -57,7 +64,7 @@ void Sharpen(Image& image) {
     // below is still unchanged in the picture when it is read.
     std::vector<std::uint8_t> above(image.row(0), image.row(0) + stride);
     std::vector<std::uint8_t> current(stride);
-    std::vector<int> vertical(stride);  // [1 2 1] down each column, per sample
+    std::vector<int> vertical(stride); // [1 2 1] down each column, per sample
 
     for (int y = 0; y < image.height; ++y) {
         std::uint8_t* row = image.row(y);
@@ -69,7 +76,8 @@ void Sharpen(Image& image) {
 
         // Inside the row each sample has neighbours one pixel away on both
         // sides; the first and last pixels repeat themselves instead.
-        if (stride > 2 * channels) SharpenSpan(here, v, channels, channels, stride - channels, row);
+        if (stride > 2 * channels)
+            SharpenSpan(here, v, channels, channels, stride - channels, row);
         for (std::size_t c = 0; c < channels; ++c) {
             const std::size_t first = c, last = stride - channels + c;
             const std::size_t second = std::min(first + channels, last);
@@ -78,7 +86,8 @@ void Sharpen(Image& image) {
             row[last] = Sharpened(here[last], v[beforeLast] + 3 * v[last]);
         }
         if (image.hasAlpha())
-            for (std::size_t a = channels - 1; a < stride; a += channels) row[a] = here[a];
+            for (std::size_t a = channels - 1; a < stride; a += channels)
+                row[a] = here[a];
         above.swap(current);
     }
 }

@@ -39,10 +39,7 @@ void PumpMessages() { tk::Application()->ProcessMessages(); }
 
 } // namespace
 
-TScruteDossier::TScruteDossier(tk::TComponent* Owner, std::string Name)
-    : tk::TComponent(Owner, std::move(Name))
-{
-}
+TScruteDossier::TScruteDossier(tk::TComponent* Owner, std::string Name) : tk::TComponent(Owner, std::move(Name)) {}
 
 std::string TScruteDossier::CurrentFileName() const
 {

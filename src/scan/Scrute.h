@@ -33,9 +33,9 @@ public:
     // negative means no limit. Read each time a folder is entered.
     std::int32_t MaxPenetration = 10000;
 
-    TScruteEvent OnFichier;      // each matching file
-    TScruteEvent OnDossier;      // each sub-folder met, entered or not
-    tk::TNotifyEvent OnExecute;  // a scan begins
+    TScruteEvent OnFichier;        // each matching file
+    TScruteEvent OnDossier;        // each sub-folder met, entered or not
+    tk::TNotifyEvent OnExecute;    // a scan begins
     tk::TNotifyEvent OnFinExecute; // a scan has ended, completely or on request
 
     // Set by the owner to end every scan running at that moment; cleared

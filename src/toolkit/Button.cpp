@@ -11,7 +11,12 @@ TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TControl(Owner, Parent, std::move(Name)), button_(new QPushButton(ParentWidget()))
 {
     SetWidget(button_);
-    QObject::connect(button_, &QPushButton::clicked, [this] { Dispatch([this] { if (OnClick) OnClick(this); }); });
+    QObject::connect(button_, &QPushButton::clicked, [this] {
+        Dispatch([this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    });
 }
 
 QString TButton::Caption() const { return button_->text(); }

@@ -11,7 +11,12 @@ TCheckBox::TCheckBox(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TControl(Owner, Parent, std::move(Name)), box_(new QCheckBox(ParentWidget()))
 {
     SetWidget(box_);
-    QObject::connect(box_, &QCheckBox::toggled, [this](bool) { Dispatch([this] { if (OnClick) OnClick(this); }); });
+    QObject::connect(box_, &QCheckBox::toggled, [this](bool) {
+        Dispatch([this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    });
 }
 
 QString TCheckBox::Caption() const { return box_->text(); }

@@ -72,9 +72,6 @@ void TControl::SetVisible(bool visible)
         parent_->Realign();
 }
 
-void TControl::SetTabOrder(int order)
-{
-    tabOrder_ = order;
-}
+void TControl::SetTabOrder(int order) { tabOrder_ = order; }
 
 } // namespace tk

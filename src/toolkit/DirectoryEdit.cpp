@@ -17,9 +17,9 @@ constexpr int kButtonWidth = 20;
 
 std::optional<QString> ChooseWithQt(QWidget* parent, const QString& startFolder)
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        parent, QStringLiteral("Choisir un répertoire"), startFolder,
-        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, QStringLiteral("Choisir un répertoire"), startFolder,
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
@@ -51,7 +51,12 @@ TDirectoryEdit::TDirectoryEdit(TComponent* Owner, TWinControl* Parent, std::stri
     frame->setFocusProxy(edit_);
     SetWidget(frame);
 
-    QObject::connect(edit_, &QLineEdit::textChanged, [this] { Dispatch([this] { if (OnChange) OnChange(this); }); });
+    QObject::connect(edit_, &QLineEdit::textChanged, [this] {
+        Dispatch([this] {
+            if (OnChange)
+                OnChange(this);
+        });
+    });
     QObject::connect(button_, &QToolButton::clicked, [this] { Dispatch([this] { ClickButton(); }); });
 }
 

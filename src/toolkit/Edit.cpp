@@ -11,7 +11,12 @@ TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TControl(Owner, Parent, std::move(Name)), edit_(new QLineEdit(ParentWidget()))
 {
     SetWidget(edit_);
-    QObject::connect(edit_, &QLineEdit::textChanged, [this] { Dispatch([this] { if (OnChange) OnChange(this); }); });
+    QObject::connect(edit_, &QLineEdit::textChanged, [this] {
+        Dispatch([this] {
+            if (OnChange)
+                OnChange(this);
+        });
+    });
 }
 
 QString TEdit::Text() const { return edit_->text(); }

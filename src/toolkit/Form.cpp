@@ -74,7 +74,13 @@ void TForm::Show()
     window_->activateWindow();
 }
 
-void TForm::WindowShown() { Dispatch([this] { if (OnShow) OnShow(this); }); }
+void TForm::WindowShown()
+{
+    Dispatch([this] {
+        if (OnShow)
+            OnShow(this);
+    });
+}
 
 void TForm::Hide()
 {
@@ -139,7 +145,10 @@ void TForm::FinishCreate()
         TComponent* component = Components(i);
         Dispatch([component] { component->Loaded(); });
     }
-    Dispatch([this] { if (OnCreate) OnCreate(this); });
+    Dispatch([this] {
+        if (OnCreate)
+            OnCreate(this);
+    });
 }
 
 } // namespace tk

@@ -14,7 +14,6 @@ namespace tk {
 
 class FormWindow;
 
-
 enum class TCloseAction { None, Hide };
 enum class TPosition { Designed, ScreenCenter };
 

@@ -7,7 +7,7 @@ namespace tk {
 namespace {
 // Longest a newly appended row waits before the view shows it.
 constexpr int kAnnounceIntervalMs = 50;
-}
+} // namespace
 
 ListRowModel::ListRowModel(QObject* parent)
     : QAbstractTableModel(parent), announce_(this, kAnnounceIntervalMs, [this] { AnnouncePending(); })
@@ -25,10 +25,7 @@ QString ListRowModel::Display(const std::string& bytes)
     return QFile::decodeName(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-int ListRowModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : announced_;
-}
+int ListRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announced_; }
 
 int ListRowModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 

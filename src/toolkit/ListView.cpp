@@ -16,14 +16,19 @@ namespace tk {
 namespace {
 // Room around a cell's text, as the style draws it.
 constexpr int kCellPadding = 16;
-}
+} // namespace
 
 TListView::TListView(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TControl(Owner, Parent, std::move(Name)), view_(new ReportView(ParentWidget()))
 {
     model_ = new ListRowModel(view_);
     view_->setModel(model_);
-    view_->onDoubleClick = [this] { Dispatch([this] { if (OnDblClick) OnDblClick(this); }); };
+    view_->onDoubleClick = [this] {
+        Dispatch([this] {
+            if (OnDblClick)
+                OnDblClick(this);
+        });
+    };
     SetWidget(view_);
 }
 
@@ -102,7 +107,8 @@ bool TListView::IsSelected(int index) const
 void TListView::SetSelected(int index, bool selected)
 {
     model_->Flush();
-    const auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
+    const auto flags =
+        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
     view_->selectionModel()->select(model_->index(index, 0), flags);
 }
 
@@ -120,7 +126,10 @@ void TListView::ClearSelection()
 void TListView::RaiseDeletion(int index)
 {
     const TListRow& row = model_->Rows()[index];
-    Dispatch([this, &row] { if (OnDeletion) OnDeletion(this, row); });
+    Dispatch([this, &row] {
+        if (OnDeletion)
+            OnDeletion(this, row);
+    });
 }
 
 void TListView::Delete(int index)

@@ -18,7 +18,12 @@ TMenuItem::TMenuItem(TComponent* Owner, TMainMenu* Menu, std::string Name)
     : TComponent(Owner, std::move(Name)), action_(Menu->Bar()->addAction(QString()))
 {
     action_->setObjectName(QString::fromStdString(this->Name()));
-    QObject::connect(action_, &QAction::triggered, [this] { Dispatch([this] { if (OnClick) OnClick(this); }); });
+    QObject::connect(action_, &QAction::triggered, [this] {
+        Dispatch([this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    });
 }
 
 QString TMenuItem::Caption() const { return action_->text(); }

@@ -34,7 +34,10 @@ void ShowMessageBox(TMsgIcon icon, const QString& title, const QString& text)
     presenter(icon, title, text);
 }
 
-void ShowInformationBox(const QString& text) { ShowMessageBox(TMsgIcon::Information, QStringLiteral("Information"), text); }
+void ShowInformationBox(const QString& text)
+{
+    ShowMessageBox(TMsgIcon::Information, QStringLiteral("Information"), text);
+}
 
 void ShowErrorBox(const QString& text) { ShowMessageBox(TMsgIcon::Error, QStringLiteral("Erreur"), text); }
 

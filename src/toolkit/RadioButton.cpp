@@ -17,7 +17,10 @@ TRadioButton::TRadioButton(TComponent* Owner, TWinControl* Parent, std::string N
         Parent->RadioGroup()->addButton(radio_);
     QObject::connect(radio_, &QRadioButton::toggled, [this](bool checked) {
         if (checked)
-            Dispatch([this] { if (OnClick) OnClick(this); });
+            Dispatch([this] {
+                if (OnClick)
+                    OnClick(this);
+            });
     });
 }
 

@@ -7,8 +7,6 @@ class QButtonGroup;
 
 namespace tk {
 
-
-
 // A control that holds other controls (form, panel, group box). Children
 // keep their own bounds, or dock to an edge as their TAlign says.
 class TWinControl : public TControl {

@@ -40,7 +40,8 @@ protected:
     {
         int n = 0;
         for (const auto& box : boxes.boxes)
-            n += box.text == "Recherche terminée" && box.title == "Information" && box.icon == tk::TMsgIcon::Information;
+            n +=
+                box.text == "Recherche terminée" && box.title == "Information" && box.icon == tk::TMsgIcon::Information;
         return n;
     }
     QString StatusText() const { return FMain->StatusBar1->PanelText(); }

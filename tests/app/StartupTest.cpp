@@ -24,8 +24,8 @@ TEST_F(StartupTest, CreatesTheFourWindowsInOrderWithTheirCaptions)
     EXPECT_EQ(FConfig->Caption(), "Configuration");
     EXPECT_EQ(FStatus->Caption(), "Tavelune - Traitement");
     EXPECT_EQ(FPreview->Caption(), "Image : ");
-    for (tk::TForm* other : {static_cast<tk::TForm*>(FConfig), static_cast<tk::TForm*>(FStatus),
-                             static_cast<tk::TForm*>(FPreview)})
+    for (tk::TForm* other :
+         {static_cast<tk::TForm*>(FConfig), static_cast<tk::TForm*>(FStatus), static_cast<tk::TForm*>(FPreview)})
         EXPECT_TRUE(other->Widget()->isHidden());
 }
 
@@ -47,9 +47,8 @@ TEST_F(StartupTest, StartsWithAnEmptyFolderListAndStatusAndTheThumbnailsStale)
 TEST_F(StartupTest, ControlsCarryTheirTexts)
 {
     const std::pair<tk::TButton*, const char*> buttons[] = {
-        {FMain->Button1, "Traiter"},          {FMain->Button2, "Configurer"},
-        {FMain->Button3, "Tout sélectionner"}, {FMain->Button4, "Désélectionner"},
-        {FMain->Button5, "Suppr. Sélection"},
+        {FMain->Button1, "Traiter"},        {FMain->Button2, "Configurer"},       {FMain->Button3, "Tout sélectionner"},
+        {FMain->Button4, "Désélectionner"}, {FMain->Button5, "Suppr. Sélection"},
     };
     for (const auto& [button, text] : buttons)
         EXPECT_EQ(button->Caption(), QString::fromUtf8(text));

@@ -17,7 +17,8 @@ const std::string kQuote = "\"";
 
 class CommandLineTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder = dir.folder("my photos -1");
         source = folder + "/-holiday 1.jpg";
         WriteBytes(source, JpegFixture(600, 400));
@@ -25,7 +26,8 @@ protected:
 
     // Runs the argument string as the program would, and expects success
     // with nothing printed.
-    void RunArgumentString(const std::string& arguments) {
+    void RunArgumentString(const std::string& arguments)
+    {
         const RunResult run = RunNconvert(SplitArgumentString(arguments));
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "");
@@ -37,7 +39,8 @@ protected:
     std::string source;
 };
 
-TEST_F(CommandLineTest, TheJpegTemplateWorksAsWritten) {
+TEST_F(CommandLineTest, TheJpegTemplateWorksAsWritten)
+{
     const std::string output = folder + "/-holiday 1 big.jpg";
     RunArgumentString(" -out jpeg -o " + kQuote + output + kQuote + " -ratio -resize " + "150 150" +
                       " -rtype linear -edetail -q " + "80" + " " + kQuote + source + kQuote);
@@ -47,11 +50,11 @@ TEST_F(CommandLineTest, TheJpegTemplateWorksAsWritten) {
     EXPECT_EQ(out.image.height, 100);
 }
 
-TEST_F(CommandLineTest, ThePngTemplateWorksAsWritten) {
+TEST_F(CommandLineTest, ThePngTemplateWorksAsWritten)
+{
     const std::string output = folder + "/vignette 1.png";
     RunArgumentString(" -out png -o " + kQuote + output + kQuote + " -ratio -resize " + "150 150" +
-                      " -rtype linear -edetail -colors " + "256" + " -clevel " + "9" + " " + kQuote + source +
-                      kQuote);
+                      " -rtype linear -edetail -colors " + "256" + " -clevel " + "9" + " " + kQuote + source + kQuote);
     const Bytes file = ReadBytes(output);
     ASSERT_TRUE(imaging::LooksLikePng(file));
     EXPECT_EQ(file[25], 3) << "a palette PNG";
@@ -60,7 +63,8 @@ TEST_F(CommandLineTest, ThePngTemplateWorksAsWritten) {
     EXPECT_EQ(out.image.height, 100);
 }
 
-TEST_F(CommandLineTest, ThePreviewTemplateWritesAJpegWhateverTheName) {
+TEST_F(CommandLineTest, ThePreviewTemplateWritesAJpegWhateverTheName)
+{
     const std::string output = dir / "temp preview.tga";
     RunArgumentString(" -out jpeg -o " + kQuote + output + kQuote + " -ratio -resize 100 100 -q 40 -rtype linear " +
                       " " + kQuote + source + kQuote);
@@ -70,7 +74,8 @@ TEST_F(CommandLineTest, ThePreviewTemplateWritesAJpegWhateverTheName) {
     EXPECT_EQ(out.image.height, 67);
 }
 
-TEST_F(CommandLineTest, EachArgumentIsTakenAsItIs) {
+TEST_F(CommandLineTest, EachArgumentIsTakenAsItIs)
+{
     // Quotes cannot pass through the argument string, but an argv element
     // may hold anything: it is one path.
     const std::string odd = dir.folder("a \"quoted\" 'name' ") + "/-o -q 80.jpg";
@@ -81,7 +86,8 @@ TEST_F(CommandLineTest, EachArgumentIsTakenAsItIs) {
     EXPECT_EQ(DecodeFile(output).image.width, 30);
 }
 
-TEST_F(CommandLineTest, HelpAndVersionPrintAndSucceed) {
+TEST_F(CommandLineTest, HelpAndVersionPrintAndSucceed)
+{
     const RunResult help = RunNconvert({"-h"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Usage: nconvert"), std::string::npos);
@@ -91,7 +97,8 @@ TEST_F(CommandLineTest, HelpAndVersionPrintAndSucceed) {
     EXPECT_EQ(version.out, "nconvert 1.4.0\n");
 }
 
-TEST_F(CommandLineTest, ABadCommandLineExitsWith2AndWritesNothing) {
+TEST_F(CommandLineTest, ABadCommandLineExitsWith2AndWritesNothing)
+{
     const std::string output = folder + "/out.jpg";
     const std::vector<std::vector<std::string>> lines = {
         {"-out", "jpeg", "-o", output, "-ratio", "-resize", "", "", "-q", "80", source},

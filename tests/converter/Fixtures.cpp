@@ -16,69 +16,85 @@
 
 namespace converter::test {
 
-Bytes ReadBytes(const std::string& path) {
+Bytes ReadBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes, mode_t mode) {
+void WriteBytes(const std::string& path, const Bytes& bytes, mode_t mode)
+{
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write " + path);
+        if (!out)
+            throw std::runtime_error("cannot write " + path);
     }
     ::chmod(path.c_str(), mode);
 }
 
-Bytes ExifWithOrientation(int orientation) {
-    return {'I', 'I', 42, 0, 8, 0, 0, 0,                                    // header, IFD at 8
-            1, 0,                                                            // one entry
-            0x12, 0x01, 3, 0, 1, 0, 0, 0, std::uint8_t(orientation), 0, 0, 0,  // 0x0112 SHORT x1
-            0, 0, 0, 0};                                                     // no next IFD
+Bytes ExifWithOrientation(int orientation)
+{
+    return {'I',  'I',  42, 0, 8, 0, 0, 0,                                     // header, IFD at 8
+            1,    0,                                                           // one entry
+            0x12, 0x01, 3,  0, 1, 0, 0, 0, std::uint8_t(orientation), 0, 0, 0, // 0x0112 SHORT x1
+            0,    0,    0,  0};                                                // no next IFD
 }
 
-Bytes JpegFixture(int width, int height, int orientation, imaging::Metadata metadata) {
-    if (orientation != 0) metadata.exif = ExifWithOrientation(orientation);
+Bytes JpegFixture(int width, int height, int orientation, imaging::Metadata metadata)
+{
+    if (orientation != 0)
+        metadata.exif = ExifWithOrientation(orientation);
     Bytes out;
     const imaging::Status status = imaging::EncodeJpeg(imaging::test::Textured(width, height), 90, metadata, out);
-    if (!status) throw std::runtime_error("cannot encode the JPEG fixture: " + status.message());
+    if (!status)
+        throw std::runtime_error("cannot encode the JPEG fixture: " + status.message());
     return out;
 }
 
-Bytes PngFixture(const imaging::Image& image) {
+Bytes PngFixture(const imaging::Image& image)
+{
     Bytes out;
     const imaging::Status status = imaging::EncodePng(image, {}, {}, out);
-    if (!status) throw std::runtime_error("cannot encode the PNG fixture: " + status.message());
+    if (!status)
+        throw std::runtime_error("cannot encode the PNG fixture: " + status.message());
     return out;
 }
 
-Bytes TgaFixture(const imaging::Image& rgb) {
+Bytes TgaFixture(const imaging::Image& rgb)
+{
     const auto lo = [](int v) { return std::uint8_t(v & 0xFF); };
     const auto hi = [](int v) { return std::uint8_t(v >> 8); };
-    Bytes out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                 lo(rgb.width), hi(rgb.width), lo(rgb.height), hi(rgb.height), 24, 0x20};
+    Bytes out = {0,  0,   2, 0, 0, 0, 0, 0, 0, 0, 0, 0, lo(rgb.width), hi(rgb.width), lo(rgb.height), hi(rgb.height),
+                 24, 0x20};
     for (std::size_t i = 0; i < rgb.pixels.size(); i += 3)
-        out.insert(out.end(), {rgb.pixels[i + 2], rgb.pixels[i + 1], rgb.pixels[i]});  // stored BGR
+        out.insert(out.end(), {rgb.pixels[i + 2], rgb.pixels[i + 1], rgb.pixels[i]}); // stored BGR
     return out;
 }
 
-imaging::Decoded DecodeFile(const std::string& path) {
+imaging::Decoded DecodeFile(const std::string& path)
+{
     imaging::Decoded decoded;
     const imaging::Status status = imaging::DecodeImage(ReadBytes(path), {}, decoded);
     EXPECT_TRUE(status.ok()) << path << ": " << status.message();
     return decoded;
 }
 
-mode_t ModeOf(const std::string& path) {
+mode_t ModeOf(const std::string& path)
+{
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot stat " + path);
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error("cannot stat " + path);
     return info.st_mode & 07777;
 }
 
-std::vector<std::string> NamesIn(const std::string& folder) {
+std::vector<std::string> NamesIn(const std::string& folder)
+{
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -13,7 +13,8 @@ namespace {
 
 const std::string kFormats[] = {"jpeg", "png"};
 
-TEST(MetadataTest, ExifAndXmpAreCarriedOverWithTheOrientationReset) {
+TEST(MetadataTest, ExifAndXmpAreCarriedOverWithTheOrientationReset)
+{
     testing_support::TempFolder dir;
     imaging::Metadata metadata;
     const std::string xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">Tavelune</x:xmpmeta>";
@@ -33,12 +34,14 @@ TEST(MetadataTest, ExifAndXmpAreCarriedOverWithTheOrientationReset) {
     }
 }
 
-TEST(MetadataTest, TheIccProfileIsCarriedOver) {
+TEST(MetadataTest, TheIccProfileIsCarriedOver)
+{
     // The profile travels as bytes; JPEG does not look inside (a PNG
     // reader checks it against the picture, so that path keeps to EXIF).
     testing_support::TempFolder dir;
     imaging::Metadata metadata;
-    for (int i = 0; i < 70000; ++i) metadata.icc.push_back(static_cast<std::uint8_t>(i * 7));  // needs 2 markers
+    for (int i = 0; i < 70000; ++i)
+        metadata.icc.push_back(static_cast<std::uint8_t>(i * 7)); // needs 2 markers
     const std::string source = dir / "profiled.jpg";
     WriteBytes(source, JpegFixture(64, 48, 0, metadata));
     const std::string output = dir / "out.jpg";

@@ -7,17 +7,17 @@
 namespace converter::test {
 
 struct RunLimits {
-    bool unprivileged = false;       // when run as root, the child drops to "nobody"
+    bool unprivileged = false; // when run as root, the child drops to "nobody"
     rlim_t fileSizeLimit = RLIM_INFINITY;
-    bool ignoreFileSizeSignal = false;  // SIGXFSZ ignored, so writes fail with EFBIG
+    bool ignoreFileSizeSignal = false; // SIGXFSZ ignored, so writes fail with EFBIG
     int umask = 022;
 };
 
 struct RunResult {
-    int exitCode = -1;   // -1 when ended by a signal
-    int signal = 0;      // the signal that ended it, or 0
-    std::string out;     // standard output
-    std::string err;     // standard error
+    int exitCode = -1; // -1 when ended by a signal
+    int signal = 0;    // the signal that ended it, or 0
+    std::string out;   // standard output
+    std::string err;   // standard error
 
     // The single line the program printed on standard error (empty if none
     // or if it printed more than one).

@@ -10,10 +10,11 @@ namespace {
 
 ParsedCommandLine Parse(std::vector<std::string> arguments) { return ParseCommandLine(arguments); }
 
-TEST(OptionsTest, ReadsEveryOptionInAnyOrder) {
+TEST(OptionsTest, ReadsEveryOptionInAnyOrder)
+{
     const ParsedCommandLine parsed =
-        Parse({"-q", "75", "-rtype", "lanczos", "-edetail", "-resize", "640", "480", "-o", "/out dir/a b.png",
-               "-ratio", "-colors", "16", "-clevel", "9", "-out", "png", "/in dir/\"quoted\" -x.jpg"});
+        Parse({"-q", "75", "-rtype", "lanczos", "-edetail", "-resize", "640", "480", "-o", "/out dir/a b.png", "-ratio",
+               "-colors", "16", "-clevel", "9", "-out", "png", "/in dir/\"quoted\" -x.jpg"});
     ASSERT_EQ(parsed.action, Action::Convert) << parsed.error;
     const Options& o = parsed.options;
     EXPECT_EQ(o.format, OutputFormat::Png);
@@ -29,7 +30,8 @@ TEST(OptionsTest, ReadsEveryOptionInAnyOrder) {
     EXPECT_EQ(o.compressionLevel, 9);
 }
 
-TEST(OptionsTest, AbsentOptionsKeepTheSizeAndUseTheDefaults) {
+TEST(OptionsTest, AbsentOptionsKeepTheSizeAndUseTheDefaults)
+{
     const ParsedCommandLine parsed = Parse({"-out", "jpeg", "-o", "out.jpg", "in.tga"});
     ASSERT_EQ(parsed.action, Action::Convert) << parsed.error;
     const Options& o = parsed.options;
@@ -41,7 +43,8 @@ TEST(OptionsTest, AbsentOptionsKeepTheSizeAndUseTheDefaults) {
     EXPECT_EQ(o.colors, 0);
 }
 
-TEST(OptionsTest, TheOutputPathIsTakenAsItIsEvenWhenItLooksLikeAnOption) {
+TEST(OptionsTest, TheOutputPathIsTakenAsItIsEvenWhenItLooksLikeAnOption)
+{
     for (const std::string output : {"-h", "--version", "-q", "-", " "}) {
         const ParsedCommandLine parsed = Parse({"-out", "png", "-o", output, "in.png"});
         ASSERT_EQ(parsed.action, Action::Convert) << output << ": " << parsed.error;
@@ -49,7 +52,8 @@ TEST(OptionsTest, TheOutputPathIsTakenAsItIsEvenWhenItLooksLikeAnOption) {
     }
 }
 
-TEST(OptionsTest, HelpAndVersionEndTheParseWhereTheyStand) {
+TEST(OptionsTest, HelpAndVersionEndTheParseWhereTheyStand)
+{
     EXPECT_EQ(Parse({"-h"}).action, Action::ShowUsage);
     EXPECT_EQ(Parse({"-out", "jpeg", "-h", "in.jpg"}).action, Action::ShowUsage);
     EXPECT_EQ(Parse({"-q", "80", "--version"}).action, Action::ShowVersion);
@@ -63,7 +67,8 @@ struct BadLine {
 
 class OptionsRefusal : public testing::TestWithParam<BadLine> {};
 
-TEST_P(OptionsRefusal, RefusesWithOneLineNamingTheFault) {
+TEST_P(OptionsRefusal, RefusesWithOneLineNamingTheFault)
+{
     const ParsedCommandLine parsed = Parse(GetParam().arguments);
     EXPECT_EQ(parsed.action, Action::Refuse);
     EXPECT_NE(parsed.error.find(GetParam().namedInError), std::string::npos) << parsed.error;
@@ -74,8 +79,7 @@ TEST_P(OptionsRefusal, RefusesWithOneLineNamingTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsRefusal,
     testing::Values(
-        BadLine{{}, "no arguments"},
-        BadLine{{"-out", "jpeg", "-o", "out.jpg", "-bogus", "in.jpg"}, "-bogus"},
+        BadLine{{}, "no arguments"}, BadLine{{"-out", "jpeg", "-o", "out.jpg", "-bogus", "in.jpg"}, "-bogus"},
         BadLine{{"-out", "gif", "-o", "out.jpg", "in.jpg"}, "gif"},
         BadLine{{"-out", "jpeg", "-o", "out.jpg", "-q", "", "in.jpg"}, "-q: '' is not a whole number"},
         BadLine{{"-out", "jpeg", "-o", "out.jpg", "-q", "8.5", "in.jpg"}, "-q: '8.5' is not a whole number"},
@@ -95,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"-out", "jpeg", "-o", "out.jpg", "-q"}, "-q needs a value"},
         BadLine{{"-out", "jpeg", "-o", "out.jpg", "stray", "in.jpg"}, "unexpected argument 'stray'"},
         BadLine{{"-out", "jpeg", "-o", "out.jpg", "-q", "80", "-q", "90", "in.jpg"}, "-q is given twice"},
-        BadLine{{"-o", "out.jpg", "in.jpg"}, "-out is required"},
-        BadLine{{"-out", "jpeg", "in.jpg"}, "-o is required"},
+        BadLine{{"-o", "out.jpg", "in.jpg"}, "-out is required"}, BadLine{{"-out", "jpeg", "in.jpg"}, "-o is required"},
         BadLine{{"-out", "jpeg", "-o", "", "in.jpg"}, "-o: the output path is empty"}));
 
 } // namespace

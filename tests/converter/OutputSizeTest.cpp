@@ -16,16 +16,17 @@ namespace {
 
 struct SizeCase {
     const char* name;
-    int storedWidth, storedHeight, orientation;  // a JPEG fixture, as stored
-    std::vector<std::string> options;            // between the output and the source
-    int width, height;                           // expected output
+    int storedWidth, storedHeight, orientation; // a JPEG fixture, as stored
+    std::vector<std::string> options;           // between the output and the source
+    int width, height;                          // expected output
 };
 
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputSizeTest : public testing::TestWithParam<SizeCase> {};
 
-TEST_P(OutputSizeTest, GivesTheExactSize) {
+TEST_P(OutputSizeTest, GivesTheExactSize)
+{
     const SizeCase& c = GetParam();
     testing_support::TempFolder dir;
     const std::string source = dir / "source.jpg";
@@ -49,16 +50,12 @@ const std::vector<std::string> kFit150 = {"-ratio", "-resize", "150", "150", "-r
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputSizeTest,
     testing::Values(
-        SizeCase{"landscape", 300, 200, 1, kFit150, 150, 100},
-        SizeCase{"portrait", 200, 300, 0, kFit150, 100, 150},
+        SizeCase{"landscape", 300, 200, 1, kFit150, 150, 100}, SizeCase{"portrait", 200, 300, 0, kFit150, 100, 150},
         // The size rule applies to the upright picture.
-        SizeCase{"mirrored", 300, 200, 2, kFit150, 150, 100},
-        SizeCase{"turned180", 300, 200, 3, kFit150, 150, 100},
-        SizeCase{"flipped", 300, 200, 4, kFit150, 150, 100},
-        SizeCase{"transposed", 300, 200, 5, kFit150, 100, 150},
+        SizeCase{"mirrored", 300, 200, 2, kFit150, 150, 100}, SizeCase{"turned180", 300, 200, 3, kFit150, 150, 100},
+        SizeCase{"flipped", 300, 200, 4, kFit150, 150, 100}, SizeCase{"transposed", 300, 200, 5, kFit150, 100, 150},
         SizeCase{"turnedRight", 300, 200, 6, kFit150, 100, 150},
-        SizeCase{"transversed", 300, 200, 7, kFit150, 100, 150},
-        SizeCase{"turnedLeft", 300, 200, 8, kFit150, 100, 150},
+        SizeCase{"transversed", 300, 200, 7, kFit150, 100, 150}, SizeCase{"turnedLeft", 300, 200, 8, kFit150, 100, 150},
         // Decoded at a reduced scale, whose rounded-up sides are not in
         // the picture's exact proportions: the size still comes from the
         // full picture (69.3, where 147 x 317 at 1/8 would give 69.6).
@@ -72,25 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"exact", 300, 200, 1, {"-resize", "64", "32"}, 64, 32},
         SizeCase{"exactTurned", 300, 200, 6, {"-resize", "64", "32"}, 64, 32},
         // Without -resize the size is kept, upright.
-        SizeCase{"kept", 300, 200, 1, {}, 300, 200},
-        SizeCase{"keptTurned", 300, 200, 8, {"-ratio"}, 200, 300}),
+        SizeCase{"kept", 300, 200, 1, {}, 300, 200}, SizeCase{"keptTurned", 300, 200, 8, {"-ratio"}, 200, 300}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 class CorpusSizeTest : public testing::Test {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kCorpus))
+            GTEST_SKIP() << "no corpus at " << kCorpus;
     }
     const std::string kCorpus = TAVELUNE_CORPUS_DIR "/valid/jpeg/";
     testing_support::TempFolder dir;
 };
 
-TEST_F(CorpusSizeTest, PhotosWithOrientationTagsComeOutUprightAtTheRightSize) {
+TEST_F(CorpusSizeTest, PhotosWithOrientationTagsComeOutUprightAtTheRightSize)
+{
     // recurser_Landscape_6 is stored 1200 x 1800 and tagged to be turned.
     for (const std::string name : {"recurser_Landscape_1.jpg", "recurser_Landscape_6.jpg"}) {
         const std::string output = dir / "out.jpg";
-        const RunResult run = RunNconvert({"-out", "jpeg", "-o", output, "-ratio", "-resize", "1024", "1024",
-                                           "-rtype", "linear", "-edetail", "-q", "80", kCorpus + name});
+        const RunResult run = RunNconvert({"-out", "jpeg", "-o", output, "-ratio", "-resize", "1024", "1024", "-rtype",
+                                           "linear", "-edetail", "-q", "80", kCorpus + name});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const imaging::Decoded out = DecodeFile(output);
         EXPECT_EQ(out.image.width, 1024) << name;
@@ -100,7 +99,8 @@ TEST_F(CorpusSizeTest, PhotosWithOrientationTagsComeOutUprightAtTheRightSize) {
     }
 }
 
-TEST_F(CorpusSizeTest, EveryOrientationGivesTheSameUprightPicture) {
+TEST_F(CorpusSizeTest, EveryOrientationGivesTheSameUprightPicture)
+{
     // The hopper files hold one picture stored in each of the eight ways.
     auto upright = [&](int orientation) {
         const std::string output = dir / "out.png";
@@ -121,7 +121,8 @@ TEST_F(CorpusSizeTest, EveryOrientationGivesTheSameUprightPicture) {
     }
 }
 
-TEST(SourceFormatTest, TheFormatComesFromTheContentNotTheName) {
+TEST(SourceFormatTest, TheFormatComesFromTheContentNotTheName)
+{
     testing_support::TempFolder dir;
     const imaging::Image picture = imaging::test::Textured(40, 30);
     const std::vector<std::pair<std::string, Bytes>> sources = {

@@ -19,12 +19,14 @@ namespace {
 
 // nconvert's truecolour PNG of `source` fitted within box x box with the
 // triangle filter, read back.
-imaging::Image FittedPng(const std::string& source, int box, bool sharpen) {
+imaging::Image FittedPng(const std::string& source, int box, bool sharpen)
+{
     const testing_support::TempFolder dir;
     const std::string output = dir / "out.png";
-    std::vector<std::string> arguments = {"-out", "png", "-o", output, "-ratio", "-resize", std::to_string(box),
-                                          std::to_string(box), "-rtype", "linear"};
-    if (sharpen) arguments.push_back("-edetail");
+    std::vector<std::string> arguments = {
+        "-out", "png", "-o", output, "-ratio", "-resize", std::to_string(box), std::to_string(box), "-rtype", "linear"};
+    if (sharpen)
+        arguments.push_back("-edetail");
     arguments.push_back(source);
     const RunResult run = RunNconvert(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -32,7 +34,7 @@ imaging::Image FittedPng(const std::string& source, int box, bool sharpen) {
 }
 
 struct PhotoCase {
-    const char* file;  // under valid/jpeg/ in the corpus
+    const char* file; // under valid/jpeg/ in the corpus
     int box;
 };
 
@@ -45,9 +47,11 @@ class ResizeQualityTest : public testing::TestWithParam<PhotoCase> {};
 // decode at a reduced scale first (recurser_Landscape_* at 1/2, 1/4 or 1/8
 // depending on the box). Its output is a truecolour PNG, so no encoding
 // loss enters the comparison.
-TEST_P(ResizeQualityTest, StaysWithin45DecibelsOfTheExactResize) {
+TEST_P(ResizeQualityTest, StaysWithin45DecibelsOfTheExactResize)
+{
     const std::string source = std::string(TAVELUNE_CORPUS_DIR "/valid/jpeg/") + GetParam().file;
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus file " << source;
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no corpus file " << source;
     const imaging::Image out = FittedPng(source, GetParam().box, false);
     ASSERT_GT(out.width, 0);
 
@@ -65,13 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
     Photos, ResizeQualityTest,
     testing::Values(PhotoCase{"recurser_Landscape_1.jpg", 1024}, PhotoCase{"recurser_Landscape_1.jpg", 450},
                     PhotoCase{"recurser_Landscape_1.jpg", 150}, PhotoCase{"recurser_Landscape_1.jpg", 60},
-                    PhotoCase{"recurser_Landscape_6.jpg", 300},
-                    PhotoCase{"recurser_Landscape_6.jpg", 100}, PhotoCase{"wuffs_peacock.progressive.jpeg", 40},
-                    PhotoCase{"wuffs_peacock.s1x3.jpeg", 60}, PhotoCase{"wuffs_peacock.grayscale.jpeg", 25},
+                    PhotoCase{"recurser_Landscape_6.jpg", 300}, PhotoCase{"recurser_Landscape_6.jpg", 100},
+                    PhotoCase{"wuffs_peacock.progressive.jpeg", 40}, PhotoCase{"wuffs_peacock.s1x3.jpeg", 60},
+                    PhotoCase{"wuffs_peacock.grayscale.jpeg", 25},
                     PhotoCase{"wuffs_hippopotamus-sof-dht-swap.jpeg", 18}, PhotoCase{"jpegdec_mjpeg.jpg", 200},
                     PhotoCase{"pillow_junk_jpeg_header.jpg", 150}));
 
-TEST(PixelTest, AFlatColourStaysExactlyFlat) {
+TEST(PixelTest, AFlatColourStaysExactlyFlat)
+{
     testing_support::TempFolder dir;
     const std::vector<std::vector<std::uint8_t>> colours = {{37, 150, 201}, {37, 150, 201, 90}, {200}};
     for (const auto& colour : colours) {
@@ -86,7 +91,8 @@ TEST(PixelTest, AFlatColourStaysExactlyFlat) {
     }
 }
 
-TEST(PixelTest, TransparentEdgesHaveNoDarkFringe) {
+TEST(PixelTest, TransparentEdgesHaveNoDarkFringe)
+{
     // An opaque red square on fully transparent black, reduced.
     imaging::Image picture = imaging::test::Filled(200, 160, {0, 0, 0, 0});
     for (int y = 50; y < 110; ++y)
@@ -102,7 +108,8 @@ TEST(PixelTest, TransparentEdgesHaveNoDarkFringe) {
         ASSERT_EQ(out.channels, 4);
         int edge = 0;
         for (std::size_t i = 0; i < out.pixels.size(); i += 4) {
-            if (out.pixels[i + 3] == 0) continue;
+            if (out.pixels[i + 3] == 0)
+                continue;
             edge += out.pixels[i + 3] < 255;
             ASSERT_EQ(out.pixels[i], 255) << "in " << box;
             ASSERT_EQ(out.pixels[i + 1], 0);

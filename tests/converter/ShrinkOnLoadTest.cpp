@@ -12,7 +12,8 @@ struct ShrinkCase {
 
 class ShrinkOnLoadTest : public testing::TestWithParam<ShrinkCase> {};
 
-TEST_P(ShrinkOnLoadTest, PicksTheSmallestScaleThatKeepsQuality) {
+TEST_P(ShrinkOnLoadTest, PicksTheSmallestScaleThatKeepsQuality)
+{
     const ShrinkCase& c = GetParam();
     const imaging::TargetBox box = ShrinkOnLoadBox(c.upright, c.target);
     EXPECT_EQ(box.width, c.expected.width);

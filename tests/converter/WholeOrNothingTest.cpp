@@ -22,19 +22,22 @@ namespace fs = std::filesystem;
 
 class WholeOrNothingTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         source = dir / "photo.jpg";
         WriteBytes(source, JpegFixture(640, 480));
     }
 
-    static RunResult Convert(const std::string& from, const std::string& to, const RunLimits& limits = {}) {
-        return RunNconvert({"-out", "jpeg", "-o", to, "-ratio", "-resize", "150", "150", "-rtype", "linear",
-                            "-edetail", "-q", "80", from},
+    static RunResult Convert(const std::string& from, const std::string& to, const RunLimits& limits = {})
+    {
+        return RunNconvert({"-out", "jpeg", "-o", to, "-ratio", "-resize", "150", "150", "-rtype", "linear", "-edetail",
+                            "-q", "80", from},
                            limits);
     }
 
     // A failed conversion: exit 1 and one line naming `file`.
-    static void ExpectFailureNaming(const RunResult& run, const std::string& file) {
+    static void ExpectFailureNaming(const RunResult& run, const std::string& file)
+    {
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_TRUE(run.printedOneErrorLine()) << run.err;
         EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
@@ -44,7 +47,8 @@ protected:
     std::string source;
 };
 
-TEST_F(WholeOrNothingTest, ConvertsInPlaceKeepingThePermissions) {
+TEST_F(WholeOrNothingTest, ConvertsInPlaceKeepingThePermissions)
+{
     ::chmod(source.c_str(), 0604);
     const RunResult run = Convert(source, source);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -53,7 +57,8 @@ TEST_F(WholeOrNothingTest, ConvertsInPlaceKeepingThePermissions) {
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"photo.jpg"});
 }
 
-TEST_F(WholeOrNothingTest, ReplacesAReadOnlyFileInAWritableFolder) {
+TEST_F(WholeOrNothingTest, ReplacesAReadOnlyFileInAWritableFolder)
+{
     const std::string target = dir / "old.jpg";
     WriteBytes(target, {1, 2, 3}, 0444);
     const RunResult run = Convert(source, target);
@@ -62,7 +67,8 @@ TEST_F(WholeOrNothingTest, ReplacesAReadOnlyFileInAWritableFolder) {
     EXPECT_EQ(ModeOf(target), 0444u);
 }
 
-TEST_F(WholeOrNothingTest, ANewFileGetsTheUsualPermissions) {
+TEST_F(WholeOrNothingTest, ANewFileGetsTheUsualPermissions)
+{
     RunLimits limits;
     limits.umask = 027;
     const std::string target = dir / "new.jpg";
@@ -75,12 +81,15 @@ TEST_F(WholeOrNothingTest, ANewFileGetsTheUsualPermissions) {
 const std::set<std::string> kWholeAmongBad = {"pillow_truncated_app14.jpg", "libpng_empty_ancillary_chunks.png",
                                               "libgd_bug00248.tga"};
 
-TEST_F(WholeOrNothingTest, EachMalformedCorpusFileFailsCleanly) {
+TEST_F(WholeOrNothingTest, EachMalformedCorpusFileFailsCleanly)
+{
     const std::string corpus = TAVELUNE_CORPUS_DIR "/bad";
-    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    if (!fs::exists(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
     int seen = 0;
     for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         ++seen;
         SCOPED_TRACE(entry.path().string());
         const testing_support::TempFolder work;
@@ -101,7 +110,8 @@ TEST_F(WholeOrNothingTest, EachMalformedCorpusFileFailsCleanly) {
     EXPECT_GT(seen, 30);
 }
 
-TEST_F(WholeOrNothingTest, ATruncatedSourceIsNeverWrittenOverItself) {
+TEST_F(WholeOrNothingTest, ATruncatedSourceIsNeverWrittenOverItself)
+{
     Bytes half = ReadBytes(source);
     half.resize(half.size() / 2);
     WriteBytes(source, half);
@@ -110,15 +120,16 @@ TEST_F(WholeOrNothingTest, ATruncatedSourceIsNeverWrittenOverItself) {
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"photo.jpg"});
 }
 
-TEST_F(WholeOrNothingTest, AnUnusableTargetLeavesEverythingAsItWas) {
+TEST_F(WholeOrNothingTest, AnUnusableTargetLeavesEverythingAsItWas)
+{
     const std::string folder = dir.folder("a folder");
     const std::string file = dir / "a file";
     WriteBytes(file, {7});
     const Bytes before = ReadBytes(source);
     const std::string targets[] = {
-        folder,                      // the target is a folder
-        dir / "missing/out.jpg",     // its folder does not exist
-        file + "/out.jpg",           // its "folder" is a file
+        folder,                  // the target is a folder
+        dir / "missing/out.jpg", // its folder does not exist
+        file + "/out.jpg",       // its "folder" is a file
     };
     for (const std::string& target : targets) {
         ExpectFailureNaming(Convert(source, target), target);
@@ -130,13 +141,15 @@ TEST_F(WholeOrNothingTest, AnUnusableTargetLeavesEverythingAsItWas) {
     }
 }
 
-TEST_F(WholeOrNothingTest, AnUnwritableFolderLeavesItsFileAsItWas) {
+TEST_F(WholeOrNothingTest, AnUnwritableFolderLeavesItsFileAsItWas)
+{
     // Root may write anywhere, so the conversion then runs as "nobody",
     // which must be able to read the source and enter the folders.
     ::chmod(dir.path().c_str(), 0755);
     RunLimits limits;
     limits.unprivileged = true;
-    if (RunNconvert({"-h"}, limits).exitCode != 0) GTEST_SKIP() << "nconvert cannot run as an unprivileged user here";
+    if (RunNconvert({"-h"}, limits).exitCode != 0)
+        GTEST_SKIP() << "nconvert cannot run as an unprivileged user here";
     const std::string folder = dir.folder("locked");
     const std::string target = folder + "/old.jpg";
     WriteBytes(target, {1, 2, 3});
@@ -148,7 +161,8 @@ TEST_F(WholeOrNothingTest, AnUnwritableFolderLeavesItsFileAsItWas) {
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"old.jpg"});
 }
 
-TEST_F(WholeOrNothingTest, AWriteThatFailsHalfWayLeavesTheTargetAsItWas) {
+TEST_F(WholeOrNothingTest, AWriteThatFailsHalfWayLeavesTheTargetAsItWas)
+{
     // The file size limit stops the write of the temporary file part way;
     // with SIGXFSZ ignored the write fails and nconvert reports it.
     const std::string target = dir / "old.jpg";
@@ -161,7 +175,8 @@ TEST_F(WholeOrNothingTest, AWriteThatFailsHalfWayLeavesTheTargetAsItWas) {
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"old.jpg", "photo.jpg"}));
 }
 
-TEST_F(WholeOrNothingTest, KilledDuringTheWriteItLeavesNoTemporaryFile) {
+TEST_F(WholeOrNothingTest, KilledDuringTheWriteItLeavesNoTemporaryFile)
+{
     // The same limit with SIGXFSZ at its default kills the process in the
     // middle of writing, as an interruption would; in place, the source is
     // still whole.

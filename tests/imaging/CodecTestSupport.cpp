@@ -68,18 +68,18 @@ std::vector<std::uint8_t> ExifWithOrientation(int orientation, bool bigEndian)
     std::uint8_t order = bigEndian ? 'M' : 'I';
     out = {order, order};
     u16(42);
-    u32(8);          // IFD0 right after the header
-    u16(2);          // two entries
-    u16(0x010E);     // ImageDescription, ASCII, 4 bytes inline
+    u32(8);      // IFD0 right after the header
+    u16(2);      // two entries
+    u16(0x010E); // ImageDescription, ASCII, 4 bytes inline
     u16(2);
     u32(4);
     out.insert(out.end(), {'a', 'b', 'c', 0});
-    u16(0x0112);     // Orientation, SHORT, count 1
+    u16(0x0112); // Orientation, SHORT, count 1
     u16(3);
     u32(1);
     u16(unsigned(orientation));
-    u16(0);          // padding of the value field
-    u32(0);          // no next IFD
+    u16(0); // padding of the value field
+    u32(0); // no next IFD
     return out;
 }
 

@@ -28,8 +28,8 @@ std::vector<std::uint8_t> PngOf(const Image& image)
 // An uncompressed true-colour TGA of 2 x 1 pixels (blue, red), bottom-up.
 std::vector<std::uint8_t> SmallTga()
 {
-    return {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, // header
-            255, 0, 0, 0, 0, 255};                              // BGR samples
+    return {0,   0, 2, 0, 0, 0,  0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, // header
+            255, 0, 0, 0, 0, 255};                                    // BGR samples
 }
 
 TEST(ImageReader, PicksTheDecoderFromTheContent)
@@ -39,9 +39,7 @@ TEST(ImageReader, PicksTheDecoderFromTheContent)
         const char* name;
         std::vector<std::uint8_t> file;
         int width, height;
-    } cases[] = {{"JPEG", JpegOf(photo), 40, 30},
-                 {"PNG", PngOf(photo), 40, 30},
-                 {"TGA", SmallTga(), 2, 1}};
+    } cases[] = {{"JPEG", JpegOf(photo), 40, 30}, {"PNG", PngOf(photo), 40, 30}, {"TGA", SmallTga(), 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Decoded decoded;

@@ -51,8 +51,7 @@ void PlainPixels(void* context)
 }
 
 // Decodes with libjpeg's defaults (apart from the scale), one row at a time.
-bool ReferenceDecode(const std::vector<std::uint8_t>& file, int scaleNum, Image& out,
-                     J_COLOR_SPACE* stored = nullptr)
+bool ReferenceDecode(const std::vector<std::uint8_t>& file, int scaleNum, Image& out, J_COLOR_SPACE* stored = nullptr)
 {
     PlainDecode d;
     d.file = &file;
@@ -60,8 +59,7 @@ bool ReferenceDecode(const std::vector<std::uint8_t>& file, int scaleNum, Image&
     d.cinfo.err = InstallJpegErrors(d.errors);
     bool ok = RunGuarded(d.errors.jump, PlainHeader, &d);
     if (ok) {
-        d.image = Image{int(d.cinfo.output_width), int(d.cinfo.output_height),
-                        d.cinfo.output_components, {}};
+        d.image = Image{int(d.cinfo.output_width), int(d.cinfo.output_height), d.cinfo.output_components, {}};
         d.image.pixels.resize(d.image.stride() * d.image.height);
         for (int y = 0; y < d.image.height; ++y)
             d.rows.push_back(d.image.row(y));
@@ -95,8 +93,8 @@ FrameInfo ReadFrame(const std::vector<std::uint8_t>& file)
     d.cinfo.err = InstallJpegErrors(d.errors);
     FrameInfo info;
     if (RunGuarded(d.errors.jump, HeaderOnly, &d))
-        info = {d.cinfo.num_components, d.cinfo.comp_info[0].h_samp_factor,
-                d.cinfo.comp_info[0].v_samp_factor, bool(d.cinfo.progressive_mode)};
+        info = {d.cinfo.num_components, d.cinfo.comp_info[0].h_samp_factor, d.cinfo.comp_info[0].v_samp_factor,
+                bool(d.cinfo.progressive_mode)};
     jpeg_destroy_decompress(&d.cinfo);
     return info;
 }
@@ -212,8 +210,7 @@ TEST(JpegDecoder, DecodesEveryValidCorpusFileLikeLibjpeg)
         Status status = Decode(file, decoded);
         if (IsUnsupportedByLibjpeg(path.filename().string())) {
             EXPECT_FALSE(status);
-            EXPECT_NE(status.message().find("Unsupported JPEG"), std::string::npos)
-                << status.message();
+            EXPECT_NE(status.message().find("Unsupported JPEG"), std::string::npos) << status.message();
             continue;
         }
         ASSERT_TRUE(status) << status.message();
@@ -260,9 +257,8 @@ TEST(JpegDecoder, KeepsOrientationAndMetadataOfCorpusFiles)
     std::filesystem::path folder = std::filesystem::path(TAVELUNE_CORPUS_DIR) / "valid" / "jpeg";
     for (int orientation = 2; orientation <= 8; ++orientation) {
         Decoded decoded;
-        ASSERT_TRUE(Decode(
-            ReadBytes(folder / ("pillow_hopper_orientation_" + std::to_string(orientation) + ".jpg")),
-            decoded));
+        ASSERT_TRUE(
+            Decode(ReadBytes(folder / ("pillow_hopper_orientation_" + std::to_string(orientation) + ".jpg")), decoded));
         EXPECT_EQ(decoded.orientation, orientation);
         EXPECT_EQ(ReadExifOrientation(decoded.metadata.exif), orientation);
     }
@@ -289,9 +285,7 @@ TEST(JpegDecoder, TurnsCmykAndYcckIntoRgb)
         const char* name;
         J_COLOR_SPACE stored;
         bool adobe; // Adobe marker: samples stored inverted (255 = no ink)
-    } cases[] = {{"Adobe CMYK", JCS_CMYK, true},
-                 {"Adobe YCCK", JCS_YCCK, true},
-                 {"plain CMYK", JCS_CMYK, false}};
+    } cases[] = {{"Adobe CMYK", JCS_CMYK, true}, {"Adobe YCCK", JCS_YCCK, true}, {"plain CMYK", JCS_CMYK, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> samples = ink;
@@ -327,8 +321,7 @@ TEST(JpegDecoder, RefusesTruncatedAndCorruptedCopies)
     struct Source {
         const char* name;
         std::vector<std::uint8_t> file;
-    } sources[] = {{"baseline", Encode(test::Gradient(96, 64, 3))},
-                   {"progressive", ProgressiveGradient()}};
+    } sources[] = {{"baseline", Encode(test::Gradient(96, 64, 3))}, {"progressive", ProgressiveGradient()}};
     for (const Source& source : sources) {
         SCOPED_TRACE(source.name);
         Decoded whole;
@@ -372,8 +365,7 @@ TEST(JpegDecoder, RefusesPicturesAboveThePixelLimitFromTheHeader)
         Decoded decoded;
         Status status = Decode(huge, decoded);
         EXPECT_FALSE(status);
-        EXPECT_NE(status.message().find("larger than the limit"), std::string::npos)
-            << status.message();
+        EXPECT_NE(status.message().find("larger than the limit"), std::string::npos) << status.message();
     }
 }
 
@@ -409,29 +401,27 @@ TEST(JpegDecoder, ShrinksOnLoadToTheSmallestPowerOfTwoScaleThatCoversTheTarget)
         TargetBox box;
         int expectedWidth, expectedHeight; // stored (not upright) axes
     } cases[] = {
-        {1600, 1200, 1, {0, 0}, 1600, 1200},        // no box: full size
-        {1600, 1200, 1, {200, 200}, 200, 150},      // 1/8 covers 200 x 150 exactly
-        {1600, 1200, 1, {201, 201}, 400, 300},      // one pixel more needs 1/4
-        {1600, 1200, 1, {500, 500}, 800, 600},      // 1/2, never 3/8
-        {1600, 1200, 1, {800, 800}, 800, 600},      // 1/2 covers 800 x 600 exactly
-        {1600, 1200, 1, {1024, 1024}, 1600, 1200},  // full size, never 6/8
-        {1600, 1200, 1, {1601, 1601}, 1600, 1200},  // enlarging: full size
-        {1001, 801, 1, {126, 101}, 126, 101},       // scaled sizes round up
-        {4000, 1000, 1, {2000, 500}, 2000, 500},    // 1/2
-        {4000, 1000, 6, {2000, 500}, 500, 125},     // upright 1000 x 4000 fits 125 x 500
+        {1600, 1200, 1, {0, 0}, 1600, 1200},       // no box: full size
+        {1600, 1200, 1, {200, 200}, 200, 150},     // 1/8 covers 200 x 150 exactly
+        {1600, 1200, 1, {201, 201}, 400, 300},     // one pixel more needs 1/4
+        {1600, 1200, 1, {500, 500}, 800, 600},     // 1/2, never 3/8
+        {1600, 1200, 1, {800, 800}, 800, 600},     // 1/2 covers 800 x 600 exactly
+        {1600, 1200, 1, {1024, 1024}, 1600, 1200}, // full size, never 6/8
+        {1600, 1200, 1, {1601, 1601}, 1600, 1200}, // enlarging: full size
+        {1001, 801, 1, {126, 101}, 126, 101},      // scaled sizes round up
+        {4000, 1000, 1, {2000, 500}, 2000, 500},   // 1/2
+        {4000, 1000, 6, {2000, 500}, 500, 125},    // upright 1000 x 4000 fits 125 x 500
         {4000, 1000, 8, {2000, 500}, 500, 125},
-        {4000, 1000, 3, {2000, 500}, 2000, 500},    // 180 degrees keeps the axes
-        {1000, 4000, 5, {2000, 500}, 500, 2000},    // upright 4000 x 1000 fits 2000 x 500
+        {4000, 1000, 3, {2000, 500}, 2000, 500}, // 180 degrees keeps the axes
+        {1000, 4000, 5, {2000, 500}, 500, 2000}, // upright 4000 x 1000 fits 2000 x 500
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " o" +
-                     std::to_string(c.orientation) + " box " + std::to_string(c.box.width) +
-                     "x" + std::to_string(c.box.height));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " o" + std::to_string(c.orientation) +
+                     " box " + std::to_string(c.box.width) + "x" + std::to_string(c.box.height));
         Metadata metadata;
         metadata.exif = test::ExifWithOrientation(c.orientation, false);
         Decoded decoded;
-        ASSERT_TRUE(Decode(Encode(test::Gradient(c.width, c.height, 3), 75, metadata), decoded,
-                           c.box));
+        ASSERT_TRUE(Decode(Encode(test::Gradient(c.width, c.height, 3), 75, metadata), decoded, c.box));
         EXPECT_EQ(decoded.orientation, c.orientation);
         EXPECT_EQ(decoded.image.width, c.expectedWidth);
         EXPECT_EQ(decoded.image.height, c.expectedHeight);

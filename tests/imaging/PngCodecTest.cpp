@@ -52,8 +52,7 @@ Chunks ReadChunks(const std::vector<std::uint8_t>& file)
 
 void Append32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
-    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
-                           std::uint8_t(v)});
+    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
 
 // A well-formed PNG claiming width x height grey pixels, whose IDAT holds
@@ -83,8 +82,7 @@ std::vector<std::uint8_t> HeaderOnlyPng(std::uint32_t width, std::uint32_t heigh
     return file;
 }
 
-std::vector<std::uint8_t> Encode(const Image& image, PngOptions options = {},
-                                 const Metadata& metadata = {})
+std::vector<std::uint8_t> Encode(const Image& image, PngOptions options = {}, const Metadata& metadata = {})
 {
     std::vector<std::uint8_t> file;
     Status status = EncodePng(image, options, metadata, file);
@@ -194,8 +192,7 @@ TEST(PngDecoder, RefusesPicturesAboveTheLimitsFromTheHeader)
     struct Case {
         std::uint32_t width, height;
         const char* message;
-    } cases[] = {{20000, 20000, "larger than the limit"},
-                 {(1u << 20) + 1, 1, "larger than the limit"}};
+    } cases[] = {{20000, 20000, "larger than the limit"}, {(1u << 20) + 1, 1, "larger than the limit"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         Decoded decoded;
@@ -355,8 +352,7 @@ TEST(PngEncoder, CarriesExifAndAFittingIccProfile)
         Metadata metadata;
         metadata.exif = test::ExifWithOrientation(1, true);
         metadata.icc = c.icc;
-        std::vector<std::uint8_t> file =
-            Encode(test::Gradient(30, 30, c.channels), {c.colors, 6}, metadata);
+        std::vector<std::uint8_t> file = Encode(test::Gradient(30, 30, c.channels), {c.colors, 6}, metadata);
         Chunks chunks = ReadChunks(file);
         EXPECT_TRUE(chunks.has("eXIf"));
         EXPECT_EQ(chunks.has("iCCP"), c.iccKept);

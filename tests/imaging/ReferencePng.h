@@ -7,9 +7,9 @@
 namespace imaging::test {
 
 enum class PngLayout {
-    Rgba,     // always 4 channels
-    Natural,  // the file's own: grey, grey + alpha, RGB or RGBA (a palette
-              // gives RGB, or RGBA when it has transparency)
+    Rgba,    // always 4 channels
+    Natural, // the file's own: grey, grey + alpha, RGB or RGBA (a palette
+             // gives RGB, or RGBA when it has transparency)
 };
 
 // Reads a PNG file as 8-bit samples for comparing decoded pictures with

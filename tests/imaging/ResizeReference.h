@@ -13,7 +13,8 @@ namespace imaging::test {
 // in double precision: the kernel sits on the output sample's centre mapped
 // into the input and is widened by the scale factor when reducing. Weights
 // are renormalised where the kernel hangs over an edge.
-inline std::vector<double> ExactTriangleWeights(int in, int out, int i, int& first) {
+inline std::vector<double> ExactTriangleWeights(int in, int out, int i, int& first)
+{
     const double scale = double(in) / out;
     const double width = std::max(scale, 1.0);
     const double centre = (i + 0.5) * scale;
@@ -26,13 +27,15 @@ inline std::vector<double> ExactTriangleWeights(int in, int out, int i, int& fir
         weights.push_back(w);
         total += w;
     }
-    for (double& w : weights) w /= total;
+    for (double& w : weights)
+        w /= total;
     return weights;
 }
 
 // The picture resized with the exact triangle filter, rounded once at the
 // end. Opaque pictures only (no alpha weighting).
-inline Image ExactLinearResize(const Image& src, int width, int height) {
+inline Image ExactLinearResize(const Image& src, int width, int height)
+{
     const int ch = src.channels;
     std::vector<double> horizontal(static_cast<std::size_t>(width) * src.height * ch);
     for (int i = 0; i < width; ++i) {
@@ -41,7 +44,8 @@ inline Image ExactLinearResize(const Image& src, int width, int height) {
         for (int y = 0; y < src.height; ++y)
             for (int c = 0; c < ch; ++c) {
                 double sum = 0;
-                for (std::size_t k = 0; k < w.size(); ++k) sum += w[k] * src.row(y)[(first + k) * ch + c];
+                for (std::size_t k = 0; k < w.size(); ++k)
+                    sum += w[k] * src.row(y)[(first + k) * ch + c];
                 horizontal[(static_cast<std::size_t>(y) * width + i) * ch + c] = sum;
             }
     }
@@ -51,7 +55,8 @@ inline Image ExactLinearResize(const Image& src, int width, int height) {
         const std::vector<double> w = ExactTriangleWeights(src.height, height, j, first);
         for (std::size_t x = 0; x < out.stride(); ++x) {
             double sum = 0;
-            for (std::size_t k = 0; k < w.size(); ++k) sum += w[k] * horizontal[(first + k) * out.stride() + x];
+            for (std::size_t k = 0; k < w.size(); ++k)
+                sum += w[k] * horizontal[(first + k) * out.stride() + x];
             out.row(j)[x] = static_cast<std::uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
         }
     }
@@ -60,13 +65,15 @@ inline Image ExactLinearResize(const Image& src, int width, int height) {
 
 // Peak signal-to-noise ratio in dB over all samples of two same-sized
 // pictures (infinity when they are equal).
-inline double Psnr(const Image& a, const Image& b) {
+inline double Psnr(const Image& a, const Image& b)
+{
     double squared = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i) {
         const double d = double(a.pixels[i]) - double(b.pixels[i]);
         squared += d * d;
     }
-    if (squared == 0) return INFINITY;
+    if (squared == 0)
+        return INFINITY;
     return 10.0 * std::log10(255.0 * 255.0 * double(a.pixels.size()) / squared);
 }
 

@@ -19,18 +19,25 @@ using test::Textured;
 
 constexpr Filter kFilters[] = {Filter::Linear, Filter::Cubic, Filter::Lanczos, Filter::Box, Filter::Nearest};
 
-std::string NameOf(Filter filter) {
+std::string NameOf(Filter filter)
+{
     switch (filter) {
-    case Filter::Linear: return "linear";
-    case Filter::Cubic: return "cubic";
-    case Filter::Lanczos: return "lanczos";
-    case Filter::Box: return "box";
-    case Filter::Nearest: return "nearest";
+    case Filter::Linear:
+        return "linear";
+    case Filter::Cubic:
+        return "cubic";
+    case Filter::Lanczos:
+        return "lanczos";
+    case Filter::Box:
+        return "box";
+    case Filter::Nearest:
+        return "nearest";
     }
     return "?";
 }
 
-Image MirroredLeftRight(const Image& image) {
+Image MirroredLeftRight(const Image& image)
+{
     Image out = image;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
@@ -39,7 +46,8 @@ Image MirroredLeftRight(const Image& image) {
     return out;
 }
 
-Image Resized(const Image& src, int width, int height, Filter filter) {
+Image Resized(const Image& src, int width, int height, Filter filter)
+{
     Image out;
     const Status status = Resize(src, width, height, filter, out);
     EXPECT_TRUE(status.ok()) << status.message();
@@ -50,7 +58,8 @@ Image Resized(const Image& src, int width, int height, Filter filter) {
 using FlatCase = std::tuple<Filter, std::pair<int, int>>;
 class ResizeFlatTest : public testing::TestWithParam<FlatCase> {};
 
-TEST_P(ResizeFlatTest, AFlatColourStaysExactlyFlat) {
+TEST_P(ResizeFlatTest, AFlatColourStaysExactlyFlat)
+{
     const auto [filter, size] = GetParam();
     const std::vector<std::vector<std::uint8_t>> pixels = {{77}, {200, 255}, {1, 128, 254}, {255, 0, 17, 128}};
     for (const auto& pixel : pixels) {
@@ -68,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResizeFlatTest,
                                           testing::Values(std::pair{13, 7}, std::pair{1, 1}, std::pair{97, 20},
                                                           std::pair{40, 61}, std::pair{250, 133})));
 
-TEST(ResizeTest, LinearMatchesTheExactTriangleFilter) {
+TEST(ResizeTest, LinearMatchesTheExactTriangleFilter)
+{
     const Image src = Textured(301, 203);
     const std::pair<int, int> sizes[] = {{100, 67}, {150, 101}, {37, 200}, {301, 90}, {450, 203}, {640, 480}};
     for (const auto& [width, height] : sizes) {
@@ -82,14 +92,16 @@ TEST(ResizeTest, LinearMatchesTheExactTriangleFilter) {
     }
 }
 
-TEST(ResizeTest, ReductionsAreAntialiased) {
+TEST(ResizeTest, ReductionsAreAntialiased)
+{
     // A one-pixel checkerboard holds no detail that survives a reduction:
     // an antialiased filter gives mid-grey everywhere, a point-sampling one
     // gives stripes of black and white. (A box over 3.5 pixels takes 3 or 4
     // of them whole, so it is left out.)
     Image checker{210, 140, 1, {}};
     for (int y = 0; y < checker.height; ++y)
-        for (int x = 0; x < checker.width; ++x) checker.pixels.push_back((x + y) % 2 ? 255 : 0);
+        for (int x = 0; x < checker.width; ++x)
+            checker.pixels.push_back((x + y) % 2 ? 255 : 0);
     for (const Filter filter : {Filter::Linear, Filter::Cubic, Filter::Lanczos}) {
         const Image out = Resized(checker, 60, 40, filter);
         for (int y = 2; y < out.height - 2; ++y)
@@ -98,7 +110,8 @@ TEST(ResizeTest, ReductionsAreAntialiased) {
     }
 }
 
-TEST(ResizeTest, TransparentEdgesGetNoDarkFringe) {
+TEST(ResizeTest, TransparentEdgesGetNoDarkFringe)
+{
     // An opaque red square on fully transparent black: filtering straight
     // alpha would mix the black into every edge pixel.
     Image picture = Filled(120, 90, {0, 0, 0, 0});
@@ -112,7 +125,8 @@ TEST(ResizeTest, TransparentEdgesGetNoDarkFringe) {
             const Image out = Resized(picture, width, height, filter);
             int seen = 0;
             for (std::size_t i = 0; i < out.pixels.size(); i += 4) {
-                if (out.pixels[i + 3] == 0) continue;
+                if (out.pixels[i + 3] == 0)
+                    continue;
                 ++seen;
                 ASSERT_EQ(out.pixels[i], 255) << NameOf(filter) << " " << width << "x" << height;
                 ASSERT_EQ(out.pixels[i + 1], 0);
@@ -122,7 +136,8 @@ TEST(ResizeTest, TransparentEdgesGetNoDarkFringe) {
         }
 }
 
-TEST(ResizeTest, AMirroredPictureResizesToTheMirroredResult) {
+TEST(ResizeTest, AMirroredPictureResizesToTheMirroredResult)
+{
     // The kernels sit symmetrically on each output pixel: any off-by-half
     // in the geometry breaks this.
     const Image src = Textured(101, 9);
@@ -138,31 +153,39 @@ TEST(ResizeTest, AMirroredPictureResizesToTheMirroredResult) {
         }
 }
 
-TEST(ResizeTest, NearestCopiesTheSampleUnderEachCentre) {
+TEST(ResizeTest, NearestCopiesTheSampleUnderEachCentre)
+{
     Image ramp{40, 1, 1, {}};
-    for (int x = 0; x < 40; ++x) ramp.pixels.push_back(static_cast<std::uint8_t>(x));
-    EXPECT_EQ(Resized(ramp, 10, 1, Filter::Nearest).pixels, (std::vector<std::uint8_t>{2, 6, 10, 14, 18, 22, 26, 30, 34, 38}));
+    for (int x = 0; x < 40; ++x)
+        ramp.pixels.push_back(static_cast<std::uint8_t>(x));
+    EXPECT_EQ(Resized(ramp, 10, 1, Filter::Nearest).pixels,
+              (std::vector<std::uint8_t>{2, 6, 10, 14, 18, 22, 26, 30, 34, 38}));
     EXPECT_EQ(Resized(ramp, 80, 1, Filter::Nearest).pixels[79], 39);
 }
 
-TEST(ResizeTest, BoxHalvingAveragesEachBlock) {
+TEST(ResizeTest, BoxHalvingAveragesEachBlock)
+{
     Image image{4, 2, 1, {0, 10, 100, 101, 20, 30, 200, 200}};
     EXPECT_EQ(Resized(image, 2, 1, Filter::Box).pixels, (std::vector<std::uint8_t>{15, 150}));
 }
 
-TEST(ResizeTest, SameSizeIsTheIdentity) {
+TEST(ResizeTest, SameSizeIsTheIdentity)
+{
     const Image src = Textured(33, 21);
-    for (const Filter filter : kFilters) EXPECT_EQ(Resized(src, 33, 21, filter).pixels, src.pixels) << NameOf(filter);
+    for (const Filter filter : kFilters)
+        EXPECT_EQ(Resized(src, 33, 21, filter).pixels, src.pixels) << NameOf(filter);
 }
 
-TEST(ResizeTest, ResizesInPlaceWhenSourceAndTargetAreOne) {
+TEST(ResizeTest, ResizesInPlaceWhenSourceAndTargetAreOne)
+{
     Image image = Textured(64, 48);
     const Image expected = Resized(image, 20, 15, Filter::Linear);
     ASSERT_TRUE(Resize(image, 20, 15, Filter::Linear, image).ok());
     EXPECT_EQ(image.pixels, expected.pixels);
 }
 
-TEST(ResizeTest, RefusesImpossibleRequests) {
+TEST(ResizeTest, RefusesImpossibleRequests)
+{
     const Image src = Textured(8, 8);
     Image out;
     const std::pair<int, int> bad[] = {{0, 5}, {5, 0}, {-1, 5}, {kMaxSide + 1, 1}, {kMaxSide, kMaxSide}};

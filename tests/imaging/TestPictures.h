@@ -8,16 +8,19 @@
 namespace imaging::test {
 
 // Every pixel the same.
-inline Image Filled(int width, int height, const std::vector<std::uint8_t>& pixel) {
+inline Image Filled(int width, int height, const std::vector<std::uint8_t>& pixel)
+{
     Image image{width, height, static_cast<int>(pixel.size()), {}};
     image.pixels.reserve(image.stride() * height);
-    for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
+    for (int i = 0; i < width * height; ++i)
+        image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
     return image;
 }
 
 // Smooth RGB gradients with a little deterministic texture: like a
 // photograph, every sample differs from its neighbours.
-inline Image Textured(int width, int height) {
+inline Image Textured(int width, int height)
+{
     Image image{width, height, 3, {}};
     image.pixels.reserve(image.stride() * height);
     for (int y = 0; y < height; ++y)

@@ -20,14 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
 constexpr int kTopLeft = 0x20;
-constexpr int kRunLength = 8;  // added to an image type
+constexpr int kRunLength = 8; // added to an image type
 
 // A TGA file described field by field, written out by Write().
 struct TgaFile {
     int imageType = 2;
-    int colorMapType = -1;  // -1: 1 when `map` is given, else 0
+    int colorMapType = -1; // -1: 1 when `map` is given, else 0
     int mapFirst = 0;
-    int mapLength = -1;     // -1: as many entries as `map` holds
+    int mapLength = -1; // -1: as many entries as `map` holds
     int mapDepth = 0;
     int width = 1;
     int height = 1;
@@ -35,15 +35,15 @@ struct TgaFile {
     int descriptor = kTopLeft;
     Bytes id = {};
     Bytes map = {};
-    Bytes pixels = {};       // as stored: raw elements or run-length packets
-    int attributeType = -1;  // extension area's alpha byte; -1: no footer
-    std::optional<std::uint32_t> extensionOffset = std::nullopt;  // overrides the real one
-    int extensionSize = 495;  // as the extension area states it
+    Bytes pixels = {};                                           // as stored: raw elements or run-length packets
+    int attributeType = -1;                                      // extension area's alpha byte; -1: no footer
+    std::optional<std::uint32_t> extensionOffset = std::nullopt; // overrides the real one
+    int extensionSize = 495;                                     // as the extension area states it
 
-    Bytes Write() const {
+    Bytes Write() const
+    {
         const int entryBytes = (mapDepth + 7) / 8;
-        const int length =
-            mapLength >= 0 ? mapLength : (entryBytes ? int(map.size()) / entryBytes : 0);
+        const int length = mapLength >= 0 ? mapLength : (entryBytes ? int(map.size()) / entryBytes : 0);
         Bytes out;
         auto put16 = [&out](int v) {
             out.push_back(std::uint8_t(v));
@@ -71,8 +71,10 @@ struct TgaFile {
             extension[1] = std::uint8_t(extensionSize >> 8);
             extension[494] = std::uint8_t(attributeType);
             out.insert(out.end(), extension.begin(), extension.end());
-            for (int shift = 0; shift < 32; shift += 8) out.push_back(std::uint8_t(offset >> shift));
-            for (int i = 0; i < 4; ++i) out.push_back(0);  // no developer area
+            for (int shift = 0; shift < 32; shift += 8)
+                out.push_back(std::uint8_t(offset >> shift));
+            for (int i = 0; i < 4; ++i)
+                out.push_back(0); // no developer area
             const char signature[] = "TRUEVISION-XFILE.";
             out.insert(out.end(), signature, signature + sizeof signature);
         }
@@ -83,18 +85,19 @@ struct TgaFile {
 // Packs stored elements into run-length packets the simple way: a run
 // packet for two or more equal neighbours, raw packets between them.
 // Packets ignore scan lines, as writers are allowed to.
-Bytes RunLengthEncode(const Bytes& stored, int bytesPerPixel) {
+Bytes RunLengthEncode(const Bytes& stored, int bytesPerPixel)
+{
     const std::size_t bpp = std::size_t(bytesPerPixel);
     const std::size_t count = stored.size() / bpp;
     auto same = [&](std::size_t a, std::size_t b) {
-        return std::equal(stored.begin() + a * bpp, stored.begin() + (a + 1) * bpp,
-                          stored.begin() + b * bpp);
+        return std::equal(stored.begin() + a * bpp, stored.begin() + (a + 1) * bpp, stored.begin() + b * bpp);
     };
     Bytes out;
     std::size_t i = 0;
     while (i < count) {
         std::size_t run = 1;
-        while (i + run < count && run < 128 && same(i, i + run)) ++run;
+        while (i + run < count && run < 128 && same(i, i + run))
+            ++run;
         if (run >= 2) {
             out.push_back(std::uint8_t(0x80 | (run - 1)));
             out.insert(out.end(), stored.begin() + i * bpp, stored.begin() + (i + 1) * bpp);
@@ -111,27 +114,33 @@ Bytes RunLengthEncode(const Bytes& stored, int bytesPerPixel) {
     return out;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
     Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
 // A 16-bit element: alpha (or attribute) bit, then 5 bits each of red,
 // green and blue, little-endian.
-Bytes Word555(int top, int r, int g, int b) {
+Bytes Word555(int top, int r, int g, int b)
+{
     const int v = top << 15 | r << 10 | g << 5 | b;
     return {std::uint8_t(v), std::uint8_t(v >> 8)};
 }
 
-std::string Describe(const Image& image) {
-    std::string text = std::to_string(image.width) + "x" + std::to_string(image.height) + "x" +
-                       std::to_string(image.channels) + ":";
-    for (std::uint8_t v : image.pixels) text += " " + std::to_string(v);
+std::string Describe(const Image& image)
+{
+    std::string text =
+        std::to_string(image.width) + "x" + std::to_string(image.height) + "x" + std::to_string(image.channels) + ":";
+    for (std::uint8_t v : image.pixels)
+        text += " " + std::to_string(v);
     return text;
 }
 
-void ExpectPixels(const Image& image, int width, int height, int channels, const Bytes& pixels) {
+void ExpectPixels(const Image& image, int width, int height, int channels, const Bytes& pixels)
+{
     Image expected{width, height, channels, pixels};
     EXPECT_EQ(Describe(image), Describe(expected));
 }
@@ -141,14 +150,14 @@ void ExpectPixels(const Image& image, int width, int height, int channels, const
 
 struct FormatCase {
     const char* name;
-    int imageType;  // the uncompressed type; the run-length one adds 8
+    int imageType; // the uncompressed type; the run-length one adds 8
     int pixelDepth;
     int descriptor;
     int mapDepth;
     int mapFirst;
     Bytes map;
-    Bytes first;   // stored element of pixel 0
-    Bytes second;  // stored element of pixels 1, 2 and 3
+    Bytes first;  // stored element of pixel 0
+    Bytes second; // stored element of pixels 1, 2 and 3
     int channels;
     Bytes firstOut;
     Bytes secondOut;
@@ -160,37 +169,126 @@ const FormatCase kFormats[] = {
     {"Grey8", 3, 8, kTopLeft, 0, 0, {}, {10}, {200}, 1, {10}, {200}},
     {"GreyAlpha16", 3, 16, kTopLeft | 8, 0, 0, {}, {10, 0x40}, {200, 0xff}, 2, {10, 0x40}, {200, 0xff}},
     {"GreyWithAttributeByteOnly", 3, 16, kTopLeft, 0, 0, {}, {10, 0x40}, {200, 0xff}, 1, {10}, {200}},
-    {"Rgb15TopBitIgnored", 2, 15, kTopLeft, 0, 0, {}, Word555(1, 3, 7, 24), Word555(0, 31, 28, 0), 3,
-     {24, 57, 198}, {255, 231, 0}},
-    {"Rgb16WithoutAttributeBits", 2, 16, kTopLeft, 0, 0, {}, Word555(1, 3, 7, 24),
-     Word555(0, 31, 28, 0), 3, {24, 57, 198}, {255, 231, 0}},
-    {"Argb16", 2, 16, kTopLeft | 1, 0, 0, {}, Word555(0, 3, 7, 24), Word555(1, 31, 28, 0), 4,
-     {24, 57, 198, 0}, {255, 231, 0, 255}},
+    {"Rgb15TopBitIgnored",
+     2,
+     15,
+     kTopLeft,
+     0,
+     0,
+     {},
+     Word555(1, 3, 7, 24),
+     Word555(0, 31, 28, 0),
+     3,
+     {24, 57, 198},
+     {255, 231, 0}},
+    {"Rgb16WithoutAttributeBits",
+     2,
+     16,
+     kTopLeft,
+     0,
+     0,
+     {},
+     Word555(1, 3, 7, 24),
+     Word555(0, 31, 28, 0),
+     3,
+     {24, 57, 198},
+     {255, 231, 0}},
+    {"Argb16",
+     2,
+     16,
+     kTopLeft | 1,
+     0,
+     0,
+     {},
+     Word555(0, 3, 7, 24),
+     Word555(1, 31, 28, 0),
+     4,
+     {24, 57, 198, 0},
+     {255, 231, 0, 255}},
     {"Bgr24", 2, 24, kTopLeft, 0, 0, {}, {1, 2, 3}, {250, 128, 0}, 3, {3, 2, 1}, {0, 128, 250}},
-    {"Bgra32", 2, 32, kTopLeft | 8, 0, 0, {}, {1, 2, 3, 0x40}, {250, 128, 0, 0xc0}, 4,
-     {3, 2, 1, 0x40}, {0, 128, 250, 0xc0}},
+    {"Bgra32",
+     2,
+     32,
+     kTopLeft | 8,
+     0,
+     0,
+     {},
+     {1, 2, 3, 0x40},
+     {250, 128, 0, 0xc0},
+     4,
+     {3, 2, 1, 0x40},
+     {0, 128, 250, 0xc0}},
     // The fourth byte of a 32-bit pixel is alpha even when the descriptor
     // counts no attribute bits, as writers commonly leave it 0.
-    {"Bgra32WithoutAttributeBits", 2, 32, kTopLeft, 0, 0, {}, {1, 2, 3, 0x40},
-     {250, 128, 0, 0xc0}, 4, {3, 2, 1, 0x40}, {0, 128, 250, 0xc0}},
-    {"MapOf24BitEntries", 1, 8, kTopLeft, 24, 0, {1, 2, 3, 250, 128, 0}, {0}, {1}, 3, {3, 2, 1},
-     {0, 128, 250}},
-    {"MapOf15BitEntries", 1, 8, kTopLeft, 15, 0, Concat({Word555(1, 3, 7, 24), Word555(0, 31, 28, 0)}),
-     {0}, {1}, 3, {24, 57, 198}, {255, 231, 0}},
-    {"MapOf16BitEntriesWithAlpha", 1, 8, kTopLeft | 1, 16, 0,
-     Concat({Word555(0, 3, 7, 24), Word555(1, 31, 28, 0)}), {0}, {1}, 4, {24, 57, 198, 0},
+    {"Bgra32WithoutAttributeBits",
+     2,
+     32,
+     kTopLeft,
+     0,
+     0,
+     {},
+     {1, 2, 3, 0x40},
+     {250, 128, 0, 0xc0},
+     4,
+     {3, 2, 1, 0x40},
+     {0, 128, 250, 0xc0}},
+    {"MapOf24BitEntries", 1, 8, kTopLeft, 24, 0, {1, 2, 3, 250, 128, 0}, {0}, {1}, 3, {3, 2, 1}, {0, 128, 250}},
+    {"MapOf15BitEntries",
+     1,
+     8,
+     kTopLeft,
+     15,
+     0,
+     Concat({Word555(1, 3, 7, 24), Word555(0, 31, 28, 0)}),
+     {0},
+     {1},
+     3,
+     {24, 57, 198},
+     {255, 231, 0}},
+    {"MapOf16BitEntriesWithAlpha",
+     1,
+     8,
+     kTopLeft | 1,
+     16,
+     0,
+     Concat({Word555(0, 3, 7, 24), Word555(1, 31, 28, 0)}),
+     {0},
+     {1},
+     4,
+     {24, 57, 198, 0},
      {255, 231, 0, 255}},
-    {"MapOf32BitEntries", 1, 8, kTopLeft, 32, 0, {1, 2, 3, 0x40, 250, 128, 0, 0xc0}, {0}, {1}, 4,
-     {3, 2, 1, 0x40}, {0, 128, 250, 0xc0}},
-    {"SixteenBitIndicesFromFirstEntry", 1, 16, kTopLeft, 24, 0x1ff, {1, 2, 3, 250, 128, 0},
-     {0xff, 0x01}, {0x00, 0x02}, 3, {3, 2, 1}, {0, 128, 250}},
+    {"MapOf32BitEntries",
+     1,
+     8,
+     kTopLeft,
+     32,
+     0,
+     {1, 2, 3, 0x40, 250, 128, 0, 0xc0},
+     {0},
+     {1},
+     4,
+     {3, 2, 1, 0x40},
+     {0, 128, 250, 0xc0}},
+    {"SixteenBitIndicesFromFirstEntry",
+     1,
+     16,
+     kTopLeft,
+     24,
+     0x1ff,
+     {1, 2, 3, 250, 128, 0},
+     {0xff, 0x01},
+     {0x00, 0x02},
+     3,
+     {3, 2, 1},
+     {0, 128, 250}},
 };
 
 class TgaFormat : public ::testing::TestWithParam<std::tuple<FormatCase, bool>> {};
 
 // A 2 x 2 picture of one pixel and three equal ones, so that the encoded
 // version has a run packet crossing from the first scan line to the second.
-TEST_P(TgaFormat, DecodesEveryPixel) {
+TEST_P(TgaFormat, DecodesEveryPixel)
+{
     const auto& [c, runLength] = GetParam();
     const int bytesPerPixel = (c.pixelDepth + 7) / 8;
     const Bytes stored = Concat({c.first, c.second, c.second, c.second});
@@ -206,16 +304,14 @@ TEST_P(TgaFormat, DecodesEveryPixel) {
     Decoded out;
     const Status status = DecodeTga(file.Write(), out);
     ASSERT_TRUE(status.ok()) << status.message();
-    ExpectPixels(out.image, 2, 2, c.channels,
-                 Concat({c.firstOut, c.secondOut, c.secondOut, c.secondOut}));
+    ExpectPixels(out.image, 2, 2, c.channels, Concat({c.firstOut, c.secondOut, c.secondOut, c.secondOut}));
     EXPECT_EQ(out.orientation, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, TgaFormat,
-                         ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Layouts, TgaFormat, ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "RunLength" : "Raw");
+                                 (std::get<1>(info.param) ? "RunLength" : "Raw");
                          });
 
 // ---------------------------------------------------------------------------
@@ -237,7 +333,8 @@ const CornerCase kCorners[] = {
 
 class TgaOrigin : public ::testing::TestWithParam<std::tuple<CornerCase, bool>> {};
 
-TEST_P(TgaOrigin, PictureComesOutUpright) {
+TEST_P(TgaOrigin, PictureComesOutUpright)
+{
     const auto& [corner, mapped] = GetParam();
     // Entry i of the map is the colour (i, 10 * i, 100 + i).
     Bytes map;
@@ -264,14 +361,14 @@ TEST_P(TgaOrigin, PictureComesOutUpright) {
     ExpectPixels(out.image, 3, 2, mapped ? 3 : 1, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corners, TgaOrigin,
-                         ::testing::Combine(::testing::ValuesIn(kCorners), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Corners, TgaOrigin, ::testing::Combine(::testing::ValuesIn(kCorners), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "Mapped" : "Grey");
+                                 (std::get<1>(info.param) ? "Mapped" : "Grey");
                          });
 
-TEST(TgaDecoder, RawAndRunPacketsCrossScanLines) {
+TEST(TgaDecoder, RawAndRunPacketsCrossScanLines)
+{
     // 3 x 2, bottom row first: a raw packet of four pixels ends one pixel
     // into the top row, a run packet of two fills the rest.
     TgaFile file{.imageType = 3 + kRunLength,
@@ -286,7 +383,8 @@ TEST(TgaDecoder, RawAndRunPacketsCrossScanLines) {
     ExpectPixels(out.image, 3, 2, 1, {4, 9, 9, 1, 2, 3});
 }
 
-TEST(TgaDecoder, SkipsImageIdAndUnusedColourMap) {
+TEST(TgaDecoder, SkipsImageIdAndUnusedColourMap)
+{
     TgaFile file{.imageType = 2,
                  .colorMapType = 1,
                  .mapDepth = 24,
@@ -309,7 +407,7 @@ struct AlphaCase {
     int pixelDepth;
     int imageType;
     int descriptor;
-    Bytes stored;  // one scan line
+    Bytes stored; // one scan line
     int attributeType;
     std::optional<std::uint32_t> extensionOffset;
     int extensionSize;
@@ -320,31 +418,70 @@ struct AlphaCase {
 const Bytes kTwoBgra = {10, 20, 30, 0, 40, 50, 60, 200};
 
 const AlphaCase kAlphaCases[] = {
-    {"ZeroEverywhereIsUndefined", 32, 2, kTopLeft | 8, {10, 20, 30, 0, 40, 50, 60, 0}, -1, {}, 495, 3,
+    {"ZeroEverywhereIsUndefined",
+     32,
+     2,
+     kTopLeft | 8,
+     {10, 20, 30, 0, 40, 50, 60, 0},
+     -1,
+     {},
+     495,
+     3,
      {30, 20, 10, 60, 50, 40}},
-    {"OpaqueEverywhereIsDropped", 32, 2, kTopLeft | 8, {10, 20, 30, 255, 40, 50, 60, 255}, -1, {}, 495, 3,
+    {"OpaqueEverywhereIsDropped",
+     32,
+     2,
+     kTopLeft | 8,
+     {10, 20, 30, 255, 40, 50, 60, 255},
+     -1,
+     {},
+     495,
+     3,
      {30, 20, 10, 60, 50, 40}},
     {"ExtensionSaysNoAlpha", 32, 2, kTopLeft | 8, kTwoBgra, 0, {}, 495, 3, {30, 20, 10, 60, 50, 40}},
     {"ExtensionSaysIgnorable", 32, 2, kTopLeft | 8, kTwoBgra, 1, {}, 495, 3, {30, 20, 10, 60, 50, 40}},
     {"ExtensionSaysUndefinedKept", 32, 2, kTopLeft | 8, kTwoBgra, 2, {}, 495, 3, {30, 20, 10, 60, 50, 40}},
     {"ExtensionSaysAlpha", 32, 2, kTopLeft | 8, kTwoBgra, 3, {}, 495, 4, {30, 20, 10, 0, 60, 50, 40, 200}},
-    {"ExtensionTooShortIsIgnored", 32, 2, kTopLeft | 8, kTwoBgra, 0, {}, 494, 4,
-     {30, 20, 10, 0, 60, 50, 40, 200}},
-    {"ExtensionOutsideFileIsIgnored", 32, 2, kTopLeft | 8, kTwoBgra, 0, 0x7fffffff, 495, 4,
+    {"ExtensionTooShortIsIgnored", 32, 2, kTopLeft | 8, kTwoBgra, 0, {}, 494, 4, {30, 20, 10, 0, 60, 50, 40, 200}},
+    {"ExtensionOutsideFileIsIgnored",
+     32,
+     2,
+     kTopLeft | 8,
+     kTwoBgra,
+     0,
+     0x7fffffff,
+     495,
+     4,
      {30, 20, 10, 0, 60, 50, 40, 200}},
     // (c * 255 + a / 2) / a, at most 255 (a colour above its alpha is
     // broken premultiplication), and 0 where alpha is 0.
-    {"PremultipliedMadeStraight", 32, 2, kTopLeft | 8,
-     {64, 32, 128, 128, 64, 32, 200, 100, 64, 32, 200, 0}, 4, {}, 495, 4,
+    {"PremultipliedMadeStraight",
+     32,
+     2,
+     kTopLeft | 8,
+     {64, 32, 128, 128, 64, 32, 200, 100, 64, 32, 200, 0},
+     4,
+     {},
+     495,
+     4,
      {255, 64, 128, 128, 255, 82, 163, 100, 0, 0, 0, 0}},
-    {"SixteenBitUndefinedAttribute", 16, 2, kTopLeft | 1, Concat({Word555(1, 31, 0, 0), Word555(0, 0, 0, 31)}),
-     2, {}, 495, 3, {255, 0, 0, 0, 0, 255}},
+    {"SixteenBitUndefinedAttribute",
+     16,
+     2,
+     kTopLeft | 1,
+     Concat({Word555(1, 31, 0, 0), Word555(0, 0, 0, 31)}),
+     2,
+     {},
+     495,
+     3,
+     {255, 0, 0, 0, 0, 255}},
     {"GreyAlphaZeroEverywhere", 16, 3, kTopLeft | 8, {10, 0, 20, 0}, -1, {}, 495, 1, {10, 20}},
 };
 
 class TgaAlpha : public ::testing::TestWithParam<AlphaCase> {};
 
-TEST_P(TgaAlpha, KeepsAlphaOnlyWhenItCarriesSomething) {
+TEST_P(TgaAlpha, KeepsAlphaOnlyWhenItCarriesSomething)
+{
     const AlphaCase& c = GetParam();
     const int width = int(c.stored.size()) / (c.pixelDepth / 8);
     TgaFile file{.imageType = c.imageType,
@@ -370,24 +507,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, TgaAlpha, ::testing::ValuesIn(kAlphaCases),
 struct BadCase {
     const char* name;
     Bytes data;
-    const char* message;  // a part of the expected message
+    const char* message; // a part of the expected message
 };
 
-Bytes Header(TgaFile file) {
+Bytes Header(TgaFile file)
+{
     file.pixels.clear();
     return file.Write();
 }
 
-Bytes Dropping(Bytes data, std::size_t count) {
+Bytes Dropping(Bytes data, std::size_t count)
+{
     data.resize(data.size() - count);
     return data;
 }
 
 const TgaFile kGrey2x2{.imageType = 3, .width = 2, .height = 2, .pixelDepth = 8, .pixels = {1, 2, 3, 4}};
-const TgaFile kMapped2x1{.imageType = 1, .mapFirst = 5, .mapDepth = 24, .width = 2, .pixelDepth = 8,
-                         .map = {1, 2, 3, 4, 5, 6}, .pixels = {5, 6}};
+const TgaFile kMapped2x1{.imageType = 1,
+                         .mapFirst = 5,
+                         .mapDepth = 24,
+                         .width = 2,
+                         .pixelDepth = 8,
+                         .map = {1, 2, 3, 4, 5, 6},
+                         .pixels = {5, 6}};
 
-TgaFile With(TgaFile file, auto change) {
+TgaFile With(TgaFile file, auto change)
+{
     change(file);
     return file;
 }
@@ -404,52 +549,141 @@ const BadCase kBadCases[] = {
     {"TrueColourOf8Bits", Header(With(kGrey2x2, [](TgaFile& f) { f.imageType = 2; })), "cannot have 8 bits"},
     {"IndicesOf24Bits", Header(With(kMapped2x1, [](TgaFile& f) { f.pixelDepth = 24; })), "cannot have 24 bits"},
     {"OddDepth", Header(With(kGrey2x2, [](TgaFile& f) { f.pixelDepth = 12; })), "cannot have 12 bits"},
-    {"MappedWithoutMap", Header(With(kMapped2x1, [](TgaFile& f) { f.map.clear(); f.colorMapType = 0; })),
+    {"MappedWithoutMap",
+     Header(With(kMapped2x1,
+                 [](TgaFile& f) {
+                     f.map.clear();
+                     f.colorMapType = 0;
+                 })),
      "no colour map"},
-    {"MappedWithEmptyMap", Header(With(kMapped2x1, [](TgaFile& f) { f.map.clear(); f.colorMapType = 1; })),
+    {"MappedWithEmptyMap",
+     Header(With(kMapped2x1,
+                 [](TgaFile& f) {
+                     f.map.clear();
+                     f.colorMapType = 1;
+                 })),
      "no colour map"},
     {"MapEntriesOf8Bits", With(kMapped2x1, [](TgaFile& f) { f.mapDepth = 8; }).Write(), "entries of 8 bits"},
     {"UnusedMapOf12Bits",
-     With(kGrey2x2, [](TgaFile& f) { f.colorMapType = 1; f.mapLength = 2; f.mapDepth = 12; }).Write(),
+     With(kGrey2x2,
+          [](TgaFile& f) {
+              f.colorMapType = 1;
+              f.mapLength = 2;
+              f.mapDepth = 12;
+          })
+         .Write(),
      "entries of 12 bits"},
-    {"LargerThanLimit", Header(With(kGrey2x2, [](TgaFile& f) { f.width = 16385; f.height = 16384; })),
+    {"LargerThanLimit",
+     Header(With(kGrey2x2,
+                 [](TgaFile& f) {
+                     f.width = 16385;
+                     f.height = 16384;
+                 })),
      "larger than the limit"},
     // At the limit the header is fine and the missing data is found before
     // a gigabyte is allocated for it.
-    {"AtLimitWithoutData", Header(With(kGrey2x2, [](TgaFile& f) { f.width = 16384; f.height = 16384; })),
+    {"AtLimitWithoutData",
+     Header(With(kGrey2x2,
+                 [](TgaFile& f) {
+                     f.width = 16384;
+                     f.height = 16384;
+                 })),
      "truncated"},
     {"AtLimitRunLengthWithoutData",
-     Header(With(kGrey2x2, [](TgaFile& f) { f.imageType = 11; f.width = 16384; f.height = 16384; })),
+     Header(With(kGrey2x2,
+                 [](TgaFile& f) {
+                     f.imageType = 11;
+                     f.width = 16384;
+                     f.height = 16384;
+                 })),
      "truncated"},
-    {"IdPastEnd", Dropping(With(kGrey2x2, [](TgaFile& f) { f.id = Bytes(10, 0); f.pixels.clear(); }).Write(), 1),
+    {"IdPastEnd",
+     Dropping(With(kGrey2x2,
+                   [](TgaFile& f) {
+                       f.id = Bytes(10, 0);
+                       f.pixels.clear();
+                   })
+                  .Write(),
+              1),
      "truncated"},
     {"MapPastEnd", Dropping(Header(kMapped2x1), 1), "truncated"},
     {"RawPixelsShort", Dropping(kGrey2x2.Write(), 1), "truncated"},
-    {"RunValueMissing", With(kGrey2x2, [](TgaFile& f) { f.imageType = 11; f.pixels = {0x83}; }).Write(),
+    {"RunValueMissing",
+     With(kGrey2x2,
+          [](TgaFile& f) {
+              f.imageType = 11;
+              f.pixels = {0x83};
+          })
+         .Write(),
      "truncated"},
-    {"RawPacketShort", With(kGrey2x2, [](TgaFile& f) { f.imageType = 11; f.pixels = {0x03, 1, 2, 3}; }).Write(),
+    {"RawPacketShort",
+     With(kGrey2x2,
+          [](TgaFile& f) {
+              f.imageType = 11;
+              f.pixels = {0x03, 1, 2, 3};
+          })
+         .Write(),
      "truncated"},
-    {"PacketsEndEarly", With(kGrey2x2, [](TgaFile& f) { f.imageType = 11; f.pixels = {0x82, 7}; }).Write(),
+    {"PacketsEndEarly",
+     With(kGrey2x2,
+          [](TgaFile& f) {
+              f.imageType = 11;
+              f.pixels = {0x82, 7};
+          })
+         .Write(),
      "truncated"},
-    {"RunPastLastPixel", With(kGrey2x2, [](TgaFile& f) { f.imageType = 11; f.pixels = {0x84, 7}; }).Write(),
+    {"RunPastLastPixel",
+     With(kGrey2x2,
+          [](TgaFile& f) {
+              f.imageType = 11;
+              f.pixels = {0x84, 7};
+          })
+         .Write(),
      "past the last pixel"},
     {"RawPacketPastLastPixel",
-     With(kGrey2x2, [](TgaFile& f) { f.imageType = 11; f.pixels = {0x04, 1, 2, 3, 4, 5}; }).Write(),
+     With(kGrey2x2,
+          [](TgaFile& f) {
+              f.imageType = 11;
+              f.pixels = {0x04, 1, 2, 3, 4, 5};
+          })
+         .Write(),
      "past the last pixel"},
-    {"IndexAboveMap", With(kMapped2x1, [](TgaFile& f) { f.pixels = {5, 7}; }).Write(),
+    {"IndexAboveMap",
+     With(kMapped2x1,
+          [](TgaFile& f) {
+              f.pixels = {5, 7};
+          })
+         .Write(),
      "colour index 7 is outside the colour map (entries 5 to 6)"},
-    {"IndexBelowFirstEntry", With(kMapped2x1, [](TgaFile& f) { f.pixels = {4, 5}; }).Write(),
+    {"IndexBelowFirstEntry",
+     With(kMapped2x1,
+          [](TgaFile& f) {
+              f.pixels = {4, 5};
+          })
+         .Write(),
      "colour index 4 is outside"},
-    {"RunOfIndexAboveMap", With(kMapped2x1, [](TgaFile& f) { f.imageType = 9; f.pixels = {0x81, 200}; }).Write(),
+    {"RunOfIndexAboveMap",
+     With(kMapped2x1,
+          [](TgaFile& f) {
+              f.imageType = 9;
+              f.pixels = {0x81, 200};
+          })
+         .Write(),
      "colour index 200 is outside"},
     {"SixteenBitIndexAboveMap",
-     With(kMapped2x1, [](TgaFile& f) { f.pixelDepth = 16; f.pixels = {5, 0, 5, 1}; }).Write(),
+     With(kMapped2x1,
+          [](TgaFile& f) {
+              f.pixelDepth = 16;
+              f.pixels = {5, 0, 5, 1};
+          })
+         .Write(),
      "colour index 261 is outside"},
 };
 
 class TgaRefusal : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(TgaRefusal, GivesClearMessageAndLeavesOutputAlone) {
+TEST_P(TgaRefusal, GivesClearMessageAndLeavesOutputAlone)
+{
     const BadCase& c = GetParam();
     Decoded out;
     out.image = Image{7, 1, 1, Bytes(7, 42)};
@@ -464,7 +698,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TgaRefusal, ::testing::ValuesIn(kBadCases),
 
 // ---------------------------------------------------------------------------
 
-TEST(TgaDecoder, LooksLikeTgaJudgesTheHeaderOnly) {
+TEST(TgaDecoder, LooksLikeTgaJudgesTheHeaderOnly)
+{
     EXPECT_TRUE(LooksLikeTga(kGrey2x2.Write()));
     EXPECT_TRUE(LooksLikeTga(kMapped2x1.Write()));
     // DecodeTga explains what is wrong with these.
@@ -473,7 +708,7 @@ TEST(TgaDecoder, LooksLikeTgaJudgesTheHeaderOnly) {
 
     const std::string text = "This is plainly a text file, not a picture.";
     const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                       'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1};
+                       'I',  'H', 'D', 'R', 0,    0,    0,    1,    0, 0, 0, 1};
     const Bytes jpeg = {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
     EXPECT_FALSE(LooksLikeTga(Bytes(text.begin(), text.end())));
     EXPECT_FALSE(LooksLikeTga(png));
@@ -489,14 +724,16 @@ TEST(TgaDecoder, LooksLikeTgaJudgesTheHeaderOnly) {
 
 const fs::path kCorpus = TAVELUNE_CORPUS_DIR;
 
-#define SKIP_WITHOUT_CORPUS()                                                     \
-    if (!fs::is_directory(kCorpus / "valid" / "tga")) GTEST_SKIP() << "no corpus at " << kCorpus
+#define SKIP_WITHOUT_CORPUS()                                                                                          \
+    if (!fs::is_directory(kCorpus / "valid" / "tga"))                                                                  \
+    GTEST_SKIP() << "no corpus at " << kCorpus
 
 // Well-formed files kept among the malformed ones because they broke some
 // other decoder: its packets add up to exactly its 199 x 1 pixels.
 const std::set<std::string> kWellFormedAmongBad = {"libgd_bug00248.tga"};
 
-TEST(TgaCorpus, EveryValidFileDecodes) {
+TEST(TgaCorpus, EveryValidFileDecodes)
+{
     SKIP_WITHOUT_CORPUS();
     for (const fs::path& path : test::CorpusFiles("valid", "tga")) {
         Decoded out;
@@ -506,7 +743,8 @@ TEST(TgaCorpus, EveryValidFileDecodes) {
     }
 }
 
-TEST(TgaCorpus, EveryMalformedFileIsRefused) {
+TEST(TgaCorpus, EveryMalformedFileIsRefused)
+{
     SKIP_WITHOUT_CORPUS();
     for (const fs::path& path : test::CorpusFiles("bad", "tga")) {
         Decoded out;
@@ -523,7 +761,7 @@ TEST(TgaCorpus, EveryMalformedFileIsRefused) {
 struct ReferenceCase {
     const char* tga;
     const char* png;
-    int channels;  // what the decoder makes of the file
+    int channels; // what the decoder makes of the file
     // The reference differs from our reading of the file in two known ways:
     // its reader kept (or ignored) alpha where we do not, and it expands
     // 5-bit channels by rounding v * 255 / 31 instead of bit replication.
@@ -546,7 +784,7 @@ const ReferenceCase kReferences[] = {
     {"utc32.tga", "ftrvxmtrx_color.png", 3},
     {"ctc24.tga", "imagers_ctc24.tga.png", 3},
     {"utc24.tga", "imagers_utc24.tga.png", 3},
-    {"utc32.tga", "imagers_utc32.tga.png", 3, false},  // keeps the undefined alpha 0
+    {"utc32.tga", "imagers_utc32.tga.png", 3, false}, // keeps the undefined alpha 0
     {"monochrome16_top_left_rle.tga", "ftrvxmtrx_monochrome16.png", 2},
     {"rgb32_top_left_rle_colormap.tga", "ftrvxmtrx_rgb32.1.png", 4},
     {"pillow_1x1_l_tl_rle.tga", "pillow_1x1_l.png", 1},
@@ -557,7 +795,7 @@ const ReferenceCase kReferences[] = {
     {"pillow_200x32_rgba_bl_rle.tga", "pillow_200x32_rgba.png", 4},
     {"pillow_cross_scan_line.tga", "pillow_cross_scan_line.png", 1},
     {"pillow_p_16.tga", "pillow_p_16.png", 3},
-    {"imagers_b5-attrib.tga", "imagers_b5-attrib.tga.png", 4, false, 1},  // ignores the alpha bit
+    {"imagers_b5-attrib.tga", "imagers_b5-attrib.tga.png", 4, false, 1}, // ignores the alpha bit
     {"imagers_b5-noattrib.tga", "imagers_b5-noattrib.tga.png", 3, true, 1},
     {"imagers_b5-cmap.tga", "imagers_b5-cmap.tga.png", 3, true, 1},
     {"imagers_b5-unused-cmap.tga", "imagers_b5-unused-cmap.tga.png", 3, true, 1},
@@ -568,7 +806,8 @@ const ReferenceCase kReferences[] = {
 
 // The decoded picture as RGBA, grey spread over the three colours and a
 // missing alpha taken as opaque.
-Bytes AsRgba(const Image& image) {
+Bytes AsRgba(const Image& image)
+{
     Bytes out;
     out.reserve(std::size_t(image.width) * image.height * 4);
     const std::size_t count = std::size_t(image.width) * image.height;
@@ -583,7 +822,8 @@ Bytes AsRgba(const Image& image) {
     return out;
 }
 
-TEST(TgaCorpus, MatchesReferencePictures) {
+TEST(TgaCorpus, MatchesReferencePictures)
+{
     SKIP_WITHOUT_CORPUS();
     for (const ReferenceCase& c : kReferences) {
         SCOPED_TRACE(std::string(c.tga) + " against " + c.png);
@@ -591,8 +831,7 @@ TEST(TgaCorpus, MatchesReferencePictures) {
         const Status status = DecodeTga(test::ReadBytes(kCorpus / "valid" / "tga" / c.tga), out);
         ASSERT_TRUE(status.ok()) << status.message();
         Image reference;
-        const Status read = test::ReadReferencePng(kCorpus / "ref" / "tga" / c.png, test::PngLayout::Rgba,
-                                                   reference);
+        const Status read = test::ReadReferencePng(kCorpus / "ref" / "tga" / c.png, test::PngLayout::Rgba, reference);
         ASSERT_TRUE(read.ok()) << read.message();
         EXPECT_EQ(out.image.channels, c.channels);
         ASSERT_EQ(out.image.width, reference.width);
@@ -600,23 +839,26 @@ TEST(TgaCorpus, MatchesReferencePictures) {
         const Bytes ours = AsRgba(out.image);
         int mismatches = 0;
         for (std::size_t i = 0; i < ours.size(); ++i) {
-            if (i % 4 == 3 && !c.compareAlpha) continue;
-            if (std::abs(ours[i] - reference.pixels[i]) <= c.tolerance) continue;
+            if (i % 4 == 3 && !c.compareAlpha)
+                continue;
+            if (std::abs(ours[i] - reference.pixels[i]) <= c.tolerance)
+                continue;
             if (++mismatches <= 5) {
                 const std::size_t pixel = i / 4;
-                ADD_FAILURE() << "pixel (" << pixel % reference.width << ", " << pixel / reference.width
-                              << ") channel " << i % 4 << ": " << int(ours[i]) << " instead of "
-                              << int(reference.pixels[i]);
+                ADD_FAILURE() << "pixel (" << pixel % reference.width << ", " << pixel / reference.width << ") channel "
+                              << i % 4 << ": " << int(ours[i]) << " instead of " << int(reference.pixels[i]);
             }
         }
         EXPECT_EQ(mismatches, 0);
     }
 }
 
-TEST(TgaCorpus, EveryReferenceIsCompared) {
+TEST(TgaCorpus, EveryReferenceIsCompared)
+{
     SKIP_WITHOUT_CORPUS();
     std::set<std::string> compared;
-    for (const ReferenceCase& c : kReferences) compared.insert(c.png);
+    for (const ReferenceCase& c : kReferences)
+        compared.insert(c.png);
     for (const fs::path& path : test::CorpusFiles("ref", "tga"))
         EXPECT_TRUE(compared.count(path.filename().string())) << path.filename() << " is not in the table";
 }

@@ -126,21 +126,22 @@ TEST_P(FiltreTable, ReportsFilesByPatternThenWalksSubFolders)
     EXPECT_EQ(scanner.Filtre, GetParam().filtre);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FiltreTable, testing::Values(
-    // patterns in the order given; a folder named x.jpg is walked, not reported
-    FiltreCase{"*.jpg;*.jpeg;*.tga",
-               {"begin", "file a.JPG", "file c.jpeg", "file b.tga", "folder x.jpg", "file x.jpg/inner.tga", "end"}},
-    FiltreCase{"*.tga;*.jpg;*.jpeg",
-               {"begin", "file b.tga", "file a.JPG", "file c.jpeg", "folder x.jpg", "file x.jpg/inner.tga", "end"}},
-    // a file matching two patterns is reported once for each
-    FiltreCase{"*.tga;b*", {"begin", "file b.tga", "file b.tga", "folder x.jpg", "file x.jpg/inner.tga", "end"}},
-    // letter case is ignored
-    FiltreCase{"A.jpg", {"begin", "file a.JPG", "folder x.jpg", "end"}},
-    // an empty Filtre or empty pieces find nothing, folders are still walked
-    FiltreCase{"", {"begin", "folder x.jpg", "end"}},
-    FiltreCase{";;", {"begin", "folder x.jpg", "end"}},
-    FiltreCase{";*.png;;", {"begin", "file d.png", "folder x.jpg", "end"}},
-    FiltreCase{"*.bmp", {"begin", "folder x.jpg", "end"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FiltreTable,
+    testing::Values(
+        // patterns in the order given; a folder named x.jpg is walked, not reported
+        FiltreCase{"*.jpg;*.jpeg;*.tga",
+                   {"begin", "file a.JPG", "file c.jpeg", "file b.tga", "folder x.jpg", "file x.jpg/inner.tga", "end"}},
+        FiltreCase{"*.tga;*.jpg;*.jpeg",
+                   {"begin", "file b.tga", "file a.JPG", "file c.jpeg", "folder x.jpg", "file x.jpg/inner.tga", "end"}},
+        // a file matching two patterns is reported once for each
+        FiltreCase{"*.tga;b*", {"begin", "file b.tga", "file b.tga", "folder x.jpg", "file x.jpg/inner.tga", "end"}},
+        // letter case is ignored
+        FiltreCase{"A.jpg", {"begin", "file a.JPG", "folder x.jpg", "end"}},
+        // an empty Filtre or empty pieces find nothing, folders are still walked
+        FiltreCase{"", {"begin", "folder x.jpg", "end"}}, FiltreCase{";;", {"begin", "folder x.jpg", "end"}},
+        FiltreCase{";*.png;;", {"begin", "file d.png", "folder x.jpg", "end"}},
+        FiltreCase{"*.bmp", {"begin", "folder x.jpg", "end"}}));
 
 TEST_F(ScanTest, SubtreeFollowsItsFolderAtOnce)
 {
@@ -281,18 +282,12 @@ TEST_P(DepthTable, ListsLevelsUpToTheLimitAndAnnouncesOneMore)
     EXPECT_EQ(Scan(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DepthTable, testing::Values(
-    DepthCase{false, 10000, 0, 1},
-    DepthCase{false, -1, 0, 1},
-    DepthCase{false, 0, 0, 1},
-    DepthCase{true, 0, 0, 1},
-    DepthCase{true, 1, 1, 2},
-    DepthCase{true, 2, 2, 3},
-    DepthCase{true, 3, 3, 4},
-    DepthCase{true, 4, 4, 4},
-    DepthCase{true, 10000, 4, 4},
-    DepthCase{true, -1, 4, 4},
-    DepthCase{true, -7, 4, 4}));
+INSTANTIATE_TEST_SUITE_P(Cases, DepthTable,
+                         testing::Values(DepthCase{false, 10000, 0, 1}, DepthCase{false, -1, 0, 1},
+                                         DepthCase{false, 0, 0, 1}, DepthCase{true, 0, 0, 1}, DepthCase{true, 1, 1, 2},
+                                         DepthCase{true, 2, 2, 3}, DepthCase{true, 3, 3, 4}, DepthCase{true, 4, 4, 4},
+                                         DepthCase{true, 10000, 4, 4}, DepthCase{true, -1, 4, 4},
+                                         DepthCase{true, -7, 4, 4}));
 
 TEST(ScruteDossier, VeryDeepTreeIsWalkedToTheBottom)
 {
@@ -402,12 +397,10 @@ TEST_P(CurrentFileSplit, NameAndFolderMeetAtTheLastSlash)
     EXPECT_EQ(scanner.CurrentFileFolder(), GetParam().folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CurrentFileSplit, testing::Values(
-    SplitCase{"/a/b/c.jpg", "c.jpg", "/a/b/"},
-    SplitCase{"/c.jpg", "c.jpg", "/"},
-    SplitCase{"/a/b:c.jpg", "b:c.jpg", "/a/"}, // ":" is an ordinary character here
-    SplitCase{"c.jpg", "c.jpg", ""},
-    SplitCase{"", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, CurrentFileSplit,
+                         testing::Values(SplitCase{"/a/b/c.jpg", "c.jpg", "/a/b/"}, SplitCase{"/c.jpg", "c.jpg", "/"},
+                                         SplitCase{"/a/b:c.jpg", "b:c.jpg", "/a/"}, // ":" is an ordinary character here
+                                         SplitCase{"c.jpg", "c.jpg", ""}, SplitCase{"", "", ""}));
 
 // --- Stop requests ----------------------------------------------------------
 
@@ -460,11 +453,12 @@ TEST_P(StopTable, NothingMoreIsReportedAndTheEndComesOnce)
     QCoreApplication::processEvents(); // run what the second scan queued, while `asked` lives
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StopTable, testing::Values(
-    StopCase{"in OnFichier", {"begin", "file a.jpg", "end"}},
-    StopCase{"in OnDossier", {"begin", "file a.jpg", "file a.tga", "folder s", "pump", "end"}},
-    StopCase{"from the pump before the first file", {"begin", "end"}},
-    StopCase{"from the pump after the first file", {"begin", "file a.jpg", "end"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopTable,
+    testing::Values(StopCase{"in OnFichier", {"begin", "file a.jpg", "end"}},
+                    StopCase{"in OnDossier", {"begin", "file a.jpg", "file a.tga", "folder s", "pump", "end"}},
+                    StopCase{"from the pump before the first file", {"begin", "end"}},
+                    StopCase{"from the pump after the first file", {"begin", "file a.jpg", "end"}}));
 
 // A handler run by the pump of a scan asks it to stop and starts another.
 class NestedScan : public ScanTest {
@@ -529,8 +523,8 @@ TEST_F(NestedScan, StopDuringTheNewScanEndsBoth)
         if (Relative(nom) == "new/sub")
             scanner.StopRequested = true;
     };
-    Log expected = {"begin", "file old/a.jpg", "begin", "file new/x.jpg", "file new/y.tga", "folder new/sub",
-                    "end", "end"};
+    Log expected = {"begin",          "file old/a.jpg", "begin", "file new/x.jpg",
+                    "file new/y.tga", "folder new/sub", "end",   "end"};
     EXPECT_EQ(Scan(), expected);
 }
 

@@ -91,10 +91,7 @@ TEST_F(FolderListingTest, NameBytesComeBackUnchanged)
     EXPECT_EQ(listed.begin()->first, badName);
 }
 
-TEST_F(FolderListingTest, EmptyPatternFindsNothing)
-{
-    EXPECT_TRUE(sys::ListFolder(temp.path() + "/").empty());
-}
+TEST_F(FolderListingTest, EmptyPatternFindsNothing) { EXPECT_TRUE(sys::ListFolder(temp.path() + "/").empty()); }
 
 TEST(FolderListing, FolderThatCannotBeOpenedYieldsNothing)
 {

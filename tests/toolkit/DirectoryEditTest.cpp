@@ -3,8 +3,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "support/TempFolder.h"
 #include "PlainForm.h"
+#include "support/TempFolder.h"
 #include "toolkit/Application.h"
 #include "toolkit/DirectoryEdit.h"
 #include "toolkit/Form.h"
@@ -59,9 +59,9 @@ TEST_F(DirectoryEditTest, StartFolderRules)
         QString text, initialDir, expected;
     } cases[] = {
         {existing, "/usr", existing}, // its own text wins over the start folder
-        {"", existing, existing},      // else the start folder
-        {"", "", "/"},                 // else the root
-        {missing, existing, "/"},      // a folder that does not exist gives the root
+        {"", existing, existing},     // else the start folder
+        {"", "", "/"},                // else the root
+        {missing, existing, "/"},     // a folder that does not exist gives the root
         {"", missing, "/"},
     };
     for (const Case& c : cases) {

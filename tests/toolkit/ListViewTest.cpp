@@ -80,8 +80,9 @@ TEST_F(ListViewTest, DeleteSelectedRemovesTopFirstAndKeepsTheOthersInOrder)
         list->SetSelected(i, true);
     list->DeleteSelected();
     EXPECT_EQ(deleted, (std::vector<std::string>{"img1.jpg", "img4.jpg", "img8.jpg"}));
-    EXPECT_EQ(names(), (std::vector<std::string>{"img0.jpg", "img2.jpg", "img3.jpg", "img5.jpg", "img6.jpg",
-                                                 "img7.jpg", "img9.jpg"}));
+    EXPECT_EQ(
+        names(),
+        (std::vector<std::string>{"img0.jpg", "img2.jpg", "img3.jpg", "img5.jpg", "img6.jpg", "img7.jpg", "img9.jpg"}));
     EXPECT_EQ(list->SelCount(), 0);
 
     deleted.clear();

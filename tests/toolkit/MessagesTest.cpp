@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "support/BoxRecorder.h"
 #include "PlainForm.h"
+#include "support/BoxRecorder.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Cursor.h"
