@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "app/RunState.h"
+#include "state/RunState.h"
 #include "toolkit/Button.h"
 #include "toolkit/DirectoryEdit.h"
 #include "toolkit/Form.h"

@@ -1,4 +1,4 @@
-#include "app/RunState.h"
+#include "state/RunState.h"
 
 TFMain* FMain = nullptr;
 TFConfig* FConfig = nullptr;
