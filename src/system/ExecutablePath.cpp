@@ -4,7 +4,7 @@
 
 namespace sys {
 
-std::string ExecutableFolder()
+std::string ExecutablePath()
 {
     // readlink does not say how long the target is: grow the buffer until
     // the whole of it fits.
@@ -15,10 +15,15 @@ std::string ExecutableFolder()
             return {};
         if (static_cast<std::size_t>(length) < path.size()) {
             path.resize(static_cast<std::size_t>(length));
-            break;
+            return path;
         }
         path.resize(path.size() * 2);
     }
+}
+
+std::string ExecutableFolder()
+{
+    const std::string path = ExecutablePath();
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return {};

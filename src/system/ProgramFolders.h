@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace sys {
+
+// Where the program keeps its own files. The one place that decides it:
+// for now always beside the executable (a portable program).
+//
+// The settings file: the executable's folder, then its file name (without
+// a final ".exe", in any letter case) followed by ".ini".
+std::string SettingsFilePath();
+// The preview cache folder, ending in "/": "temp/" beside the executable.
+std::string PreviewCacheFolder();
+
+// Tests point both at files of their own; empty texts give back the real
+// places.
+void SetProgramFoldersForTesting(std::string settingsFile, std::string previewCacheFolder);
+
+} // namespace sys
