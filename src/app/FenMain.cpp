@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "about/AboutBox.h"
+#include "app/PreviewCache.h"
+#include "app/ThumbViewBuild.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
 #include "scan/Scrute.h"
@@ -175,6 +177,8 @@ void TFMain::FormShow(tk::TComponent*)
 void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
 {
     ScruteDossier1->StopRequested = true;
+    StopPreviewBuilds();
+    EmptyPreviewCache();
     CanClose = true;
 }
 
@@ -210,13 +214,13 @@ void TFMain::RadioButton1Click(tk::TComponent*) { StartScan(); }
 
 void TFMain::RadioButton2Click(tk::TComponent*) { StartScan(); }
 
-void TFMain::RadioButton3Click(tk::TComponent*) {}
+void TFMain::RadioButton3Click(tk::TComponent*) { ShowListView(*ListView1, *JvThumbView1); }
 
-void TFMain::RadioButton4Click(tk::TComponent*) {}
+void TFMain::RadioButton4Click(tk::TComponent*) { ShowThumbView(*ListView1, *JvThumbView1); }
 
 void TFMain::ListView1DblClick(tk::TComponent*) {}
 
-void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow&) { ThumbsStale = true; }
+void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow& Row) { PreviewRowRemoved(Row); }
 
 void TFMain::ScruteDossier1Execute(tk::TComponent*) { tk::SetScreenCursor(tk::TCursor::HourGlass); }
 

@@ -10,6 +10,7 @@ TEST(ProgramFolders, PortableProgramKeepsItsFilesBesideTheExecutable)
 {
     EXPECT_EQ(sys::SettingsFilePath(), sys::ExecutableFolder() + "system_tests.ini");
     EXPECT_EQ(sys::PreviewCacheFolder(), sys::ExecutableFolder() + "temp/");
+    EXPECT_EQ(sys::ConverterProgramPath(), sys::ExecutableFolder() + "nconvert");
 }
 
 TEST(ProgramFolders, TestsCanPointThemElsewhereAndBack)
