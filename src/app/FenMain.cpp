@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "about/AboutBox.h"
+#include "app/FenPreview.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
 #include "scan/Scrute.h"
@@ -214,7 +215,18 @@ void TFMain::RadioButton3Click(tk::TComponent*) {}
 
 void TFMain::RadioButton4Click(tk::TComponent*) {}
 
-void TFMain::ListView1DblClick(tk::TComponent*) {}
+// The preview is of the selected row nearest the top, whichever row the
+// double-click fell on.
+void TFMain::ListView1DblClick(tk::TComponent*)
+{
+    if (ListView1->Count() == 0)
+        return;
+    const int first = ListView1->FirstSelected();
+    if (first < 0)
+        return;
+    const tk::TListRow& row = ListView1->Row(first);
+    FPreview->ShowImage(row.Caption + row.SubItem);
+}
 
 void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow&) { ThumbsStale = true; }
 

@@ -53,8 +53,24 @@ void TForm::SetCaption(const QString& caption) { window_->setWindowTitle(caption
 
 void TForm::SetClientSize(int width, int height)
 {
+    if (clientSize_.isValid())
+        FollowAnchors(width - clientSize_.width(), height - clientSize_.height());
+    clientSize_ = QSize(width, height);
     const int menu = window_->layout()->menuBar() ? window_->layout()->menuBar()->sizeHint().height() : 0;
-    window_->resize(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
+    const QSize size(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
+    if (dialogBorder_)
+        window_->setFixedSize(size);
+    else
+        window_->resize(size);
+}
+
+void TForm::MoveTo(int left, int top) { window_->move(left, top); }
+
+void TForm::SetDialogBorder()
+{
+    dialogBorder_ = true;
+    window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window_->setFixedSize(window_->size());
 }
 
 void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }
