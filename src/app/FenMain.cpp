@@ -1,6 +1,7 @@
 #include "app/FenMain.h"
 
 #include <QFile>
+#include <QImage>
 
 #include "about/AboutBox.h"
 #include "app/FenPreview.h"
@@ -134,6 +135,9 @@ void TFMain::CreateComponents()
     Apropos1->SetCaption(QStringLiteral("&A propos"));
 
     AboutBox1 = new TAboutBox(this, "AboutBox1");
+    AboutBox1->Copyright = QStringLiteral("Copyright © 2026 Les auteurs de Tavelune");
+    AboutBox1->Url = QStringLiteral("https://tavelune.example.org/");
+    AboutBox1->Picture = tk::TPicture(QImage(QStringLiteral(":/app/banner.png")));
 }
 
 // Handlers are assigned after the initial values are set, so that building
@@ -181,7 +185,7 @@ void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
 
 void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
 
-void TFMain::Apropos1Click(tk::TComponent*) {}
+void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
 
 void TFMain::Button1Click(tk::TComponent*) {}
 

@@ -6,6 +6,7 @@
 
 namespace tk {
 
+class TForm;
 class TWinControl;
 
 // How a control sits in its parent: at its own bounds, or docked to an
@@ -26,6 +27,8 @@ public:
 
     QWidget* Widget() const { return widget_; }
     TWinControl* Parent() const { return parent_; }
+    // The form the control sits on, or none.
+    TForm* ParentForm() const;
 
     // Bounds are in design pixels (those of the design font), which the
     // widget takes scaled by its form's ScaleX and ScaleY.
@@ -56,6 +59,9 @@ protected:
     // created as a child of the parent's client widget.
     void SetWidget(QWidget* widget);
     QWidget* ParentWidget() const;
+    // Called after every SetBounds, for a control that sizes itself to
+    // its content.
+    virtual void BoundsSet() {}
     // Widens a button, check box or radio button that is too narrow for its
     // text (the style's indicator and margins differ from the design's).
     void GrowToFitText();

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "toolkit/AlignContainer.h"
 #include "toolkit/Application.h"
+#include "toolkit/Button.h"
 #include "toolkit/Dispatch.h"
 #include "toolkit/FormWindow.h"
 
@@ -147,6 +150,26 @@ void TForm::SetModalResult(int result)
     modalResult_ = result;
     if (result != mrNone && Modal())
         Close();
+}
+
+bool TForm::DialogKey(int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape)
+        return false;
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (enter && focused && window_->isAncestorOf(focused) && focused->isEnabled()) {
+        focused->click();
+        return true;
+    }
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* button = dynamic_cast<TButton*>(Components(i));
+        if (button && button->Enabled() && (enter ? button->Default() : button->Cancel())) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm::FinishCreate()

@@ -69,6 +69,11 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
 
+    // Enter and Escape as a dialog takes them: the focused push button, or
+    // else the default button, for Enter; the cancel button for Escape.
+    // False when the key is neither or no button takes it.
+    bool DialogKey(int key);
+
     // Applies the tab orders, runs every owned component's Loaded in
     // creation order, then OnCreate.
     void FinishCreate();
