@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include <QSize>
 #include <QString>
 
 #include "toolkit/AlignContainer.h"
@@ -35,14 +36,20 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
-    // Sizes in design pixels, scaled like every control's bounds.
+    // Sizes in design pixels, scaled like every control's bounds. Changing
+    // the size again moves the anchored controls (TControl::SetAnchors).
     void SetClientSize(int width, int height);
+    QSize ClientSize() const { return clientSize_; }
+    // A dialog border: the window cannot be resized, minimised or maximised.
+    void SetDialogBorder();
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is
     // scaled by how much larger it is, so that no text gets clipped.
     double ScaleX() const { return scaleX_; }
     double ScaleY() const { return scaleY_; }
     void SetPosition(TPosition position) { position_ = position; }
+    // Places the window's outer top-left corner on the screen.
+    void MoveTo(int left, int top);
     void SetMenuBar(QMenuBar* bar);
 
     void Show();
@@ -62,6 +69,11 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
 
+    // Enter and Escape as a dialog takes them: the focused push button, or
+    // else the default button, for Enter; the cancel button for Escape.
+    // False when the key is neither or no button takes it.
+    bool DialogKey(int key);
+
     // Applies the tab orders, runs every owned component's Loaded in
     // creation order, then OnCreate.
     void FinishCreate();
@@ -74,6 +86,8 @@ private:
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
+    bool dialogBorder_ = false;
+    QSize clientSize_;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     QEventLoop* modalLoop_ = nullptr;

@@ -1,6 +1,7 @@
 #include "toolkit/FormWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 #include "toolkit/Dispatch.h"
@@ -22,6 +23,12 @@ void FormWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         form_->WindowShown();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier || !form_->DialogKey(event->key()))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace tk
