@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -23,6 +24,10 @@ inline constexpr int mrCancel = 2;
 
 using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TComponent* Sender, bool& CanClose)>;
+// Files dragged onto a form from another program (a file manager): their
+// local paths as byte strings, in the order the drag lists them.
+using TDragOverEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept)>;
+using TDragDropEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths)>;
 
 // A top-level window. Created hidden; its components are loaded, then its
 // OnCreate runs (see TApplication::CreateForm).
@@ -61,6 +66,12 @@ public:
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // A drag of local files over the form asks OnDragOver (Accept starts
+    // false; the drag shows the "no drop" cursor unless it is set); a drop
+    // the form accepted runs OnDragDrop. Drags of anything but local files
+    // are refused without asking.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
 
     // Applies the tab orders, runs every owned component's Loaded in
     // creation order, then OnCreate.
