@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QSize>
 #include <QString>
@@ -24,6 +25,10 @@ inline constexpr int mrCancel = 2;
 
 using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TComponent* Sender, bool& CanClose)>;
+// Files dragged onto a form from another program (a file manager): their
+// local paths as byte strings, in the order the drag lists them.
+using TDragOverEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept)>;
+using TDragDropEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths)>;
 
 // A top-level window. Created hidden; its components are loaded, then its
 // OnCreate runs (see TApplication::CreateForm).
@@ -68,6 +73,12 @@ public:
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // A drag of local files over the form asks OnDragOver (Accept starts
+    // false; the drag shows the "no drop" cursor unless it is set); a drop
+    // the form accepted runs OnDragDrop. Drags of anything but local files
+    // are refused without asking.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
 
     // Enter and Escape as a dialog takes them: the focused push button, or
     // else the default button, for Enter; the cancel button for Escape.
