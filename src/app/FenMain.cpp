@@ -1,8 +1,10 @@
 #include "app/FenMain.h"
 
 #include <QFile>
+#include <QImage>
 
 #include "about/AboutBox.h"
+#include "app/FenPreview.h"
 #include "app/PreviewCache.h"
 #include "app/ThumbViewBuild.h"
 #include "config/FenConfig.h"
@@ -135,6 +137,9 @@ void TFMain::CreateComponents()
     Apropos1->SetCaption(QStringLiteral("&A propos"));
 
     AboutBox1 = new TAboutBox(this, "AboutBox1");
+    AboutBox1->Copyright = QStringLiteral("Copyright © 2026 Les auteurs de Tavelune");
+    AboutBox1->Url = QStringLiteral("https://tavelune.example.org/");
+    AboutBox1->Picture = tk::TPicture(QImage(QStringLiteral(":/app/banner.png")));
 }
 
 // Handlers are assigned after the initial values are set, so that building
@@ -184,7 +189,7 @@ void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
 
 void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
 
-void TFMain::Apropos1Click(tk::TComponent*) {}
+void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
 
 void TFMain::Button1Click(tk::TComponent*) {}
 
@@ -218,7 +223,18 @@ void TFMain::RadioButton3Click(tk::TComponent*) { ShowListView(*ListView1, *JvTh
 
 void TFMain::RadioButton4Click(tk::TComponent*) { ShowThumbView(*ListView1, *JvThumbView1); }
 
-void TFMain::ListView1DblClick(tk::TComponent*) {}
+// The preview is of the selected row nearest the top, whichever row the
+// double-click fell on.
+void TFMain::ListView1DblClick(tk::TComponent*)
+{
+    if (ListView1->Count() == 0)
+        return;
+    const int first = ListView1->FirstSelected();
+    if (first < 0)
+        return;
+    const tk::TListRow& row = ListView1->Row(first);
+    FPreview->ShowImage(row.Caption + row.SubItem);
+}
 
 void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow& Row) { PreviewRowRemoved(Row); }
 

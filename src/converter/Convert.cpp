@@ -4,7 +4,6 @@
 
 #include "converter/AtomicWrite.h"
 #include "converter/JpegHeader.h"
-#include "converter/ReadFile.h"
 #include "converter/ShrinkOnLoad.h"
 #include "imaging/Exif.h"
 #include "imaging/FitSize.h"
@@ -13,6 +12,7 @@
 #include "imaging/JpegEncoder.h"
 #include "imaging/Orientation.h"
 #include "imaging/PngEncoder.h"
+#include "imaging/ReadFile.h"
 #include "imaging/Resize.h"
 #include "imaging/Sharpen.h"
 
@@ -58,7 +58,7 @@ Status Convert(const Options& options)
     Size stored;
     {
         std::vector<std::uint8_t> data;
-        if (Status read = ReadWholeFile(options.source, data); !read)
+        if (Status read = imaging::ReadWholeFile(options.source, data); !read)
             return FailedOn(options.source, read.message());
         // A JPEG's header tells the output size before decoding, so that it
         // can be decoded no larger than needed.

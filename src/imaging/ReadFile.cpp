@@ -1,4 +1,4 @@
-#include "converter/ReadFile.h"
+#include "imaging/ReadFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace converter {
+namespace imaging {
 namespace {
 
 // Closes the descriptor on every way out.
@@ -22,18 +22,20 @@ struct Descriptor {
 
 } // namespace
 
-imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer forever. It does nothing to reads of a regular file.
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.fd < 0)
-        return imaging::Status::Error(std::strerror(errno));
+        return Status::Error(std::strerror(errno));
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
-        return imaging::Status::Error(std::strerror(errno));
+        return Status::Error(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return imaging::Status::Error("not a regular file");
+        return Status::Error("not a regular file");
     if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
-        return imaging::Status::Error("file too large");
+        return Status::Error("file too large");
 
     bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
@@ -42,13 +44,13 @@ imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return imaging::Status::Error(std::strerror(errno));
+            return Status::Error(std::strerror(errno));
         if (n == 0)
             break; // the file shrank while being read
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
-    return imaging::Status::Ok();
+    return Status::Ok();
 }
 
-} // namespace converter
+} // namespace imaging
