@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/PreviewCache.h"
-#include "batch/ArgumentTemplates.h"
+#include "batch/ArgumentString.h"
 #include "batch/RunAndWait.h"
 #include "state/RunState.h"
 #include "system/DeleteFile.h"
@@ -19,32 +19,27 @@ namespace {
 std::uint64_t g_rowsRemoved = 0;
 std::uint64_t g_stopRequests = 0;
 
-// A path that begins with "-" would be read as an option: "./" in front
-// names the same file.
-std::string AsArgument(const std::string& path) { return path.starts_with('-') ? "./" + path : path; }
-
-void DeleteOldPreviews(const tk::TListView& list)
+void DeleteOldPreviews(const std::string& cacheFolder, const tk::TListView& list)
 {
-    const int count = list.Count();
-    for (int i = 0; i < count && i < list.Count(); ++i)
-        DeletePreviewOf(list.Row(i));
+    for (int i = 0; i < list.Count(); ++i)
+        sys::DeleteFile(PreviewFileIn(cacheFolder, list.Row(i)));
 }
 
 void BuildPreviews(const tk::TListView& list, tk::TThumbView& view)
 {
+    // Throws, before anything changes, when the cache folder is unsafe.
+    const std::string cacheFolder = sys::PreviewCacheFolder();
     const std::uint64_t rowsRemoved = g_rowsRemoved;
     const std::uint64_t stopRequests = g_stopRequests;
     tk::SetScreenCursor(tk::TCursor::HourGlass);
-    DeleteOldPreviews(list);
+    DeleteOldPreviews(cacheFolder, list);
     view.Clear();
-    ConverterPath = sys::ConverterProgramPath();
+    ConverterPath = ConverterLocation();
 
     const int count = list.Count();
     for (int i = 0; i < count; ++i) {
-        // Copies: the row may leave the list while the converter runs.
-        const tk::TListRow row = list.Row(i);
-        const std::string preview = PreviewFileOf(row);
-        RunAndWait(ConverterPath, PreviewArguments(AsArgument(preview), AsArgument(SourcePathOf(row))));
+        const std::string preview = PreviewFileIn(cacheFolder, list.Row(i));
+        RunAndWait(ConverterPath, PreviewArgumentString(preview, SourcePathOf(list.Row(i))));
         if (g_rowsRemoved != rowsRemoved || g_stopRequests != stopRequests) {
             // What this conversion wrote may belong to a row that is gone,
             // or outlive the cache's last clean-up.

@@ -3,7 +3,12 @@
 #include <QFile>
 #include <QProcess>
 
+#include "system/ExecutablePath.h"
 #include "toolkit/Application.h"
+
+namespace {
+std::string g_converterForTesting;
+} // namespace
 
 bool RunAndWait(const std::string& programPath, const std::string& argumentString)
 {
@@ -18,3 +23,10 @@ bool RunAndWait(const std::string& programPath, const std::string& argumentStrin
         tk::Application()->ProcessMessages();
     return true;
 }
+
+std::string ConverterLocation()
+{
+    return g_converterForTesting.empty() ? sys::ExecutableFolder() + "nconvert" : g_converterForTesting;
+}
+
+void SetConverterLocationForTesting(std::string programPath) { g_converterForTesting = std::move(programPath); }

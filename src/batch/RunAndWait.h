@@ -6,3 +6,9 @@
 // messages every 100 milliseconds meanwhile. False when it could not be
 // started (and then returns at once).
 bool RunAndWait(const std::string& programPath, const std::string& argumentString);
+
+// Where the converter is: "nconvert" in the running executable's folder.
+std::string ConverterLocation();
+// Tests put a converter of their own there; an empty path gives back the
+// real one.
+void SetConverterLocationForTesting(std::string programPath);

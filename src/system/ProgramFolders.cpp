@@ -15,7 +15,6 @@ namespace sys {
 namespace {
 std::string g_settingsFileForTesting;
 std::string g_previewCacheForTesting;
-std::string g_converterForTesting;
 
 // The folder name of the program under the XDG base folders.
 constexpr const char* kProgramFolder = "tavelune";
@@ -64,19 +63,10 @@ std::string PreviewCacheFolder()
     return ExecutableFolder() + "temp/";
 }
 
-std::string ConverterProgramPath()
-{
-    if (!g_converterForTesting.empty())
-        return g_converterForTesting;
-    return ExecutableFolder() + "nconvert";
-}
-
 void SetProgramFoldersForTesting(std::string settingsFile, std::string previewCacheFolder)
 {
     g_settingsFileForTesting = std::move(settingsFile);
     g_previewCacheForTesting = std::move(previewCacheFolder);
 }
-
-void SetConverterForTesting(std::string converterPath) { g_converterForTesting = std::move(converterPath); }
 
 } // namespace sys

@@ -22,14 +22,8 @@ std::string SettingsFilePath();
 // (of another owner, not a folder) or cannot be made.
 std::string PreviewCacheFolder();
 
-// The converter: "nconvert" in the executable's folder.
-std::string ConverterProgramPath();
-
 // Tests point both at files of their own; empty texts give back the real
 // places.
 void SetProgramFoldersForTesting(std::string settingsFile, std::string previewCacheFolder);
-// Tests that need a slow or failing converter start a program of their own;
-// an empty text gives back the real one.
-void SetConverterForTesting(std::string converterPath);
 
 } // namespace sys

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "ProgramFixture.h"
-#include "app/PreviewCache.h"
+#include "batch/RunAndWait.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegEncoder.h"
@@ -53,7 +53,7 @@ protected:
     {
         ProgramFixture::TearDown();
         sys::SetProgramFoldersForTesting({}, {});
-        sys::SetConverterForTesting({});
+        SetConverterLocationForTesting({});
     }
 
     std::string Image(const std::string& relative, const Bytes& bytes = JpegFixture(120, 80))
@@ -118,7 +118,7 @@ TEST_F(ThumbViewTest, BuildsOnePreviewPerRowInTheOrderOfTheRows)
     EXPECT_FALSE(FMain->ListView1->Visible());
     EXPECT_TRUE(View().Visible());
     EXPECT_EQ(ThumbPaths(), RowPreviews());
-    EXPECT_EQ(ConverterPath, sys::ConverterProgramPath());
+    EXPECT_EQ(ConverterPath, ConverterLocation());
     for (int i = 0; i < View().Count(); ++i) {
         EXPECT_EQ(View().Title(i).toStdString(), FMain->ListView1->Row(i).SubItem);
         // The converter fits 120 x 80 within 100 x 100; the view reduces it
@@ -247,7 +247,7 @@ TEST_F(ThumbViewTest, AnOldPreviewIsDeletedBeforeItsRowIsConverted)
 
 TEST_F(ThumbViewTest, AMissingConverterStillAddsAThumbnailPerRow)
 {
-    sys::SetConverterForTesting(temp / "no-converter");
+    SetConverterLocationForTesting(temp / "no-converter");
     Image("a.jpg");
     Image("b.jpg");
     Scan();
@@ -311,7 +311,7 @@ protected:
                               << "[ -p '" << gate << "' ] && read line < '" << gate << "'\n"
                               << "exec '" << TAVELUNE_BIN_DIR << "/nconvert' \"$@\"\n";
         ::chmod(script.c_str(), 0755);
-        sys::SetConverterForTesting(script);
+        SetConverterLocationForTesting(script);
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
             Image(name);
         Scan();

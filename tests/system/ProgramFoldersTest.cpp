@@ -20,7 +20,6 @@ TEST(ProgramFolders, TheBuildFolderIsPortable)
     EXPECT_FALSE(sys::RunsInstalled());
     EXPECT_EQ(sys::SettingsFilePath(), sys::ExecutableFolder() + "system_tests.ini");
     EXPECT_EQ(sys::PreviewCacheFolder(), sys::ExecutableFolder() + "temp/");
-    EXPECT_EQ(sys::ConverterProgramPath(), sys::ExecutableFolder() + "nconvert");
 }
 
 TEST(ProgramFolders, TestsCanPointThemElsewhereAndBack)
