@@ -24,12 +24,16 @@ struct Descriptor {
 
 imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking, so that a FIFO without a writer or a device that waits
+    // for input cannot hold the open; only a regular file is read.
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0)
         return imaging::Status::Error(std::strerror(errno));
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
         return imaging::Status::Error(std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        return imaging::Status::Error("is a folder");
     if (!S_ISREG(info.st_mode))
         return imaging::Status::Error("not a regular file");
     if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
