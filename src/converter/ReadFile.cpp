@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <string>
 
 namespace converter {
 namespace {
@@ -39,7 +41,11 @@ imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>
     if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
         return imaging::Status::Error("file too large");
 
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    try {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+        return imaging::Status::Error("not enough memory to read its " + std::to_string(info.st_size) + " bytes");
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);

@@ -17,7 +17,7 @@ int Scaled(int side, int eighths)
 
 } // namespace
 
-imaging::TargetBox ShrinkOnLoadBox(imaging::Size upright, imaging::Size target)
+imaging::DecodeScale ShrinkOnLoadScale(imaging::Size upright, imaging::Size target)
 {
     if (std::uint64_t(upright.width) * std::uint64_t(upright.height) < kMinShrinkPixels)
         return {};
@@ -25,7 +25,7 @@ imaging::TargetBox ShrinkOnLoadBox(imaging::Size upright, imaging::Size target)
         const imaging::Size size{Scaled(upright.width, scale.eighths), Scaled(upright.height, scale.eighths)};
         if (std::int64_t(size.width) >= std::int64_t(scale.margin) * target.width &&
             std::int64_t(size.height) >= std::int64_t(scale.margin) * target.height)
-            return {size.width, size.height};
+            return {scale.eighths};
     }
     return {};
 }
