@@ -4,19 +4,19 @@
 #include <utility>
 
 #include "converter/AtomicWrite.h"
-#include "converter/JpegHeader.h"
-#include "converter/ReadFile.h"
-#include "converter/ShrinkOnLoad.h"
 #include "imaging/Exif.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegEncoder.h"
+#include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
 #include "imaging/OutOfMemory.h"
 #include "imaging/PngEncoder.h"
+#include "imaging/ReadFile.h"
 #include "imaging/Resize.h"
 #include "imaging/Sharpen.h"
+#include "imaging/ShrinkOnLoad.h"
 
 namespace converter {
 namespace {
@@ -70,17 +70,18 @@ Status ConvertSteps(const Options& options, Size& picture)
     Size stored;
     {
         std::vector<std::uint8_t> data;
-        if (Status read = ReadWholeFile(options.source, data); !read)
+        if (Status read = imaging::ReadWholeFile(options.source, data); !read)
             return FailedOn(options.source, read.message());
         // A JPEG's header tells the output size before decoding, so that it
         // can be decoded no larger than needed.
-        const JpegHeader header =
-            imaging::LooksLikeJpeg(data) ? ReadJpegHeader(data).value_or(JpegHeader{}) : JpegHeader{};
+        const imaging::JpegHeader header = imaging::LooksLikeJpeg(data)
+            ? imaging::ReadJpegHeader(data).value_or(imaging::JpegHeader{})
+            : imaging::JpegHeader{};
         const bool known = header.stored.width > 0;
         imaging::DecodeScale scale;
         if (known && options.width > 0) {
             const Size upright = Upright(header.stored, header.orientation);
-            scale = ShrinkOnLoadScale(upright, TargetSize(options, upright));
+            scale = imaging::ShrinkOnLoadScale(upright, TargetSize(options, upright));
         }
         picture = header.stored;
         if (Status decode = imaging::DecodeImage(data, scale, decoded); !decode)

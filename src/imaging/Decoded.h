@@ -11,6 +11,10 @@ struct Decoded {
     Image image;
     int orientation = 1;
     Metadata metadata;
+    // The stored size in the file, when the decoder shrank the picture on
+    // load (image then holds fewer pixels); 0 x 0 for a full-size decode.
+    int fullWidth = 0;
+    int fullHeight = 0;
 };
 
 // The scale, in eighths, at which a decoder that can shrink while decoding

@@ -142,6 +142,10 @@ Status Decode(DecodeSession& s, DecodeScale scale, Decoded& out)
     image.width = int(cinfo->output_width);
     image.height = int(cinfo->output_height);
     image.channels = cinfo->output_components;
+    if (cinfo->scale_num != cinfo->scale_denom) {
+        out.fullWidth = int(cinfo->image_width);
+        out.fullHeight = int(cinfo->image_height);
+    }
     std::vector<std::uint8_t*> rows;
     if (!AllocateRows(image, rows))
         return NotEnoughMemory(image.width, image.height);

@@ -4,7 +4,7 @@
 #include "imaging/Decoded.h"
 #include "imaging/FitSize.h"
 
-namespace converter {
+namespace imaging {
 
 // Pictures smaller than this are decoded whole: a full decode costs a few
 // milliseconds there, and their detail sits at the pixel level, where
@@ -23,6 +23,6 @@ inline constexpr std::uint64_t kMinShrinkPixels = std::uint64_t(1) << 20;
 // resize of the full picture on real photos. The other n/8 scales are not
 // used: libjpeg-turbo has no SIMD code for their odd-sized inverse DCTs
 // (5/8 measured slower than 8/8), and they alias more at the same cost.
-imaging::DecodeScale ShrinkOnLoadScale(imaging::Size upright, imaging::Size target);
+DecodeScale ShrinkOnLoadScale(Size upright, Size target);
 
-} // namespace converter
+} // namespace imaging

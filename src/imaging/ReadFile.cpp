@@ -1,4 +1,4 @@
-#include "converter/ReadFile.h"
+#include "imaging/ReadFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-namespace converter {
+namespace imaging {
 namespace {
 
 // Closes the descriptor on every way out.
@@ -24,27 +24,27 @@ struct Descriptor {
 
 } // namespace
 
-imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    // Non-blocking, so that a FIFO without a writer or a device that waits
-    // for input cannot hold the open; only a regular file is read.
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer forever. It does nothing to reads of a regular file.
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.fd < 0)
-        return imaging::Status::Error(std::strerror(errno));
+        return Status::Error(std::strerror(errno));
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
-        return imaging::Status::Error(std::strerror(errno));
+        return Status::Error(std::strerror(errno));
     if (S_ISDIR(info.st_mode))
-        return imaging::Status::Error("is a folder");
+        return Status::Error("is a folder");
     if (!S_ISREG(info.st_mode))
-        return imaging::Status::Error("not a regular file");
+        return Status::Error("not a regular file");
     if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
-        return imaging::Status::Error("file too large");
+        return Status::Error("file too large");
 
     try {
         bytes.resize(static_cast<std::size_t>(info.st_size));
     } catch (const std::bad_alloc&) {
-        return imaging::Status::Error("not enough memory to read its " + std::to_string(info.st_size) + " bytes");
+        return Status::Error("not enough memory to read its " + std::to_string(info.st_size) + " bytes");
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -52,13 +52,13 @@ imaging::Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return imaging::Status::Error(std::strerror(errno));
+            return Status::Error(std::strerror(errno));
         if (n == 0)
             break; // the file shrank while being read
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
-    return imaging::Status::Ok();
+    return Status::Ok();
 }
 
-} // namespace converter
+} // namespace imaging

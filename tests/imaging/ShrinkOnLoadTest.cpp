@@ -1,12 +1,12 @@
-#include "converter/ShrinkOnLoad.h"
+#include "imaging/ShrinkOnLoad.h"
 
 #include <gtest/gtest.h>
 
-namespace converter {
+namespace imaging {
 namespace {
 
 struct ShrinkCase {
-    imaging::Size upright, target;
+    Size upright, target;
     int eighths; // expected
 };
 
@@ -35,4 +35,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShrinkOnLoadTest,
                              ShrinkCase{{1000, 1000}, {10, 10}, 8}));
 
 } // namespace
-} // namespace converter
+} // namespace imaging
