@@ -1,8 +1,8 @@
 #include "toolkit/FormWindow.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QShowEvent>
 #include <QUrl>
