@@ -16,6 +16,10 @@ public:
     // Acts as if the user had clicked it.
     void Click();
 
+    // A click gives the button's form this modal result (which closes a
+    // modal form) before OnClick runs; mrNone does nothing.
+    int ModalResult = 0;
+
     TNotifyEvent OnClick;
 
 private:

@@ -6,6 +6,7 @@
 
 namespace tk {
 
+class TForm;
 class TWinControl;
 
 // How a control sits in its parent: at its own bounds, or docked to an
@@ -21,6 +22,8 @@ public:
 
     QWidget* Widget() const { return widget_; }
     TWinControl* Parent() const { return parent_; }
+    // The form the control sits on (itself for a form), or null.
+    TForm* ParentForm() const;
 
     void SetBounds(int Left, int Top, int Width, int Height);
     TAlign Align() const { return align_; }

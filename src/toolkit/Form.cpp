@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <stdexcept>
 
 #include "toolkit/AlignContainer.h"
 #include "toolkit/Application.h"
@@ -22,6 +24,9 @@ namespace {
 constexpr double kDesignCharWidth = 5.7;
 constexpr double kDesignLineHeight = 13.0;
 const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The client size of a form nobody gave a size.
+constexpr int kDefaultClientWidth = 320;
+constexpr int kDefaultClientHeight = 240;
 } // namespace
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name))
@@ -54,13 +59,32 @@ void TForm::SetCaption(const QString& caption) { window_->setWindowTitle(caption
 void TForm::SetClientSize(int width, int height)
 {
     const int menu = window_->layout()->menuBar() ? window_->layout()->menuBar()->sizeHint().height() : 0;
-    window_->resize(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
+    const QSize size(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
+    sized_ = width > 0 && height > 0;
+    if (fixedSize_)
+        window_->setFixedSize(size);
+    else
+        window_->resize(size);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style)
+{
+    fixedSize_ = style == TFormBorderStyle::Single;
+    if (fixedSize_) {
+        window_->setFixedSize(window_->size());
+    } else {
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }
 
 void TForm::Show()
 {
+    // An empty window would never be mapped by the window system.
+    if (!sized_)
+        SetClientSize(kDefaultClientWidth, kDefaultClientHeight);
     if (position_ == TPosition::ScreenCenter && !placed_) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window_->frameGeometry();
@@ -118,12 +142,21 @@ int TForm::ShowModal()
     QEventLoop* outer = modalLoop_;
     modalLoop_ = &loop;
     Show();
-    if (!window_->isHidden())
+    const bool onScreen = OnScreen();
+    if (onScreen && !window_->isHidden())
         loop.exec(QEventLoop::DialogExec);
     modalLoop_ = outer;
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    if (!onScreen)
+        throw std::runtime_error("La fenêtre « " + Caption().toStdString() + " » ne peut pas être affichée.");
     return modalResult_;
+}
+
+bool TForm::OnScreen() const
+{
+    const QWindow* handle = window_->windowHandle();
+    return handle && handle->isVisible() && !window_->testAttribute(Qt::WA_OutsideWSRange);
 }
 
 void TForm::SetModalResult(int result)

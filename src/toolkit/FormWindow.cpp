@@ -1,6 +1,7 @@
 #include "toolkit/FormWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 #include "toolkit/Dispatch.h"
@@ -22,6 +23,16 @@ void FormWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         form_->WindowShown();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Reaches here only when the focused control did not use the key.
+    if (form_->Modal() && event->matches(QKeySequence::Cancel)) {
+        Dispatch([this] { form_->Close(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace tk
