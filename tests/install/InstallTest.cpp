@@ -171,6 +171,37 @@ TEST_F(Installed, TheMenuEntryValidatesAndOffersItselfForFolders)
     EXPECT_NE(keys["Comment"], keys["Comment[fr]"]);
 }
 
+TEST(Uninstall, RemovesWhatTheInstallPutAndKeepsTheUsersSettings)
+{
+    TempFolder temp;
+    const std::string prefix = temp / "prefix";
+    const std::vector<std::string> env{kPath, "HOME=" + temp.path(), "TMPDIR=" + temp.path()};
+    ASSERT_EQ(
+        RunProgram({TAVELUNE_CMAKE, "--install", TAVELUNE_BUILD_DIR, "--prefix", prefix, "--component", "Unspecified"},
+                   env)
+            .exitCode,
+        0);
+    // What the program and others wrote there since.
+    std::ofstream(prefix + "/lib/tavelune/tavelune.ini") << "[FMain]\r\n";
+    std::ofstream(prefix + "/lib/tavelune/temp/photo.jpg") << "preview";
+    std::ofstream(prefix + "/share/applications/other.desktop") << "[Desktop Entry]\n";
+
+    const auto result = RunProgram({TAVELUNE_SOURCE_DIR "/scripts/uninstall", prefix}, env);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+
+    std::set<std::string> files;
+    for (const std::string& entry : Tree(prefix))
+        if (!fs::is_directory(fs::symlink_status(prefix + "/" + entry)))
+            files.insert(entry);
+    EXPECT_EQ(files, (std::set<std::string>{"lib/tavelune/tavelune.ini", "share/applications/other.desktop"}));
+    EXPECT_FALSE(fs::exists(prefix + "/lib/tavelune/temp"));
+    EXPECT_FALSE(fs::exists(prefix + "/share/doc/tavelune"));
+    EXPECT_TRUE(Tree(temp.path()).count("prefix/share/applications"));
+    // Nothing of the uninstall's own staging is left behind.
+    for (const std::string& entry : Tree(temp.path()))
+        EXPECT_EQ(entry.rfind("prefix", 0), 0u) << entry;
+}
+
 // The installed program under a real X server, from a prefix it may not
 // write to: it lists the folder it was given, its windows carry the class
 // the menu entry names, SIGTERM ends it cleanly, and it wrote nothing but
