@@ -5,6 +5,7 @@
 
 #include "about/AboutBox.h"
 #include "app/FenPreview.h"
+#include "app/OpenFolder.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
 #include "scan/Scrute.h"
@@ -147,6 +148,8 @@ void TFMain::ConnectEvents()
     OnCreate = std::bind(&TFMain::FormCreate, this, _1);
     OnShow = std::bind(&TFMain::FormShow, this, _1);
     OnCloseQuery = std::bind(&TFMain::FormCloseQuery, this, _1, _2);
+    OnDragOver = std::bind(&TFMain::FormDragOver, this, _1, _2, _3);
+    OnDragDrop = std::bind(&TFMain::FormDragDrop, this, _1, _2);
     ListView1->OnDblClick = std::bind(&TFMain::ListView1DblClick, this, _1);
     ListView1->OnDeletion = std::bind(&TFMain::ListView1Deletion, this, _1, _2);
     Button1->OnClick = std::bind(&TFMain::Button1Click, this, _1);
@@ -181,6 +184,16 @@ void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
 {
     ScruteDossier1->StopRequested = true;
     CanClose = true;
+}
+
+void TFMain::FormDragOver(tk::TComponent*, const std::vector<std::string>& Paths, bool& Accept)
+{
+    Accept = CanOpenFromOutside(Paths);
+}
+
+void TFMain::FormDragDrop(tk::TComponent*, const std::vector<std::string>& Paths)
+{
+    OpenFolderFromOutside(*this, Paths.front());
 }
 
 void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
