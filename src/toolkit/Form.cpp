@@ -57,6 +57,14 @@ void TForm::SetClientSize(int width, int height)
     window_->resize(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
 }
 
+void TForm::SetBorderStyle(TBorderStyle style)
+{
+    if (style == TBorderStyle::ToolWindow) {
+        window_->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        window_->setFixedSize(window_->size());
+    }
+}
+
 void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }
 
 void TForm::Show()
@@ -65,6 +73,14 @@ void TForm::Show()
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window_->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
+            window_->move(frame.topLeft());
+        }
+    }
+    if (position_ == TPosition::MainFormCenter) {
+        TForm* main = Application() ? Application()->MainForm() : nullptr;
+        if (main && main != this) {
+            QRect frame = window_->frameGeometry();
+            frame.moveCenter(main->window_->frameGeometry().center());
             window_->move(frame.topLeft());
         }
     }
@@ -88,6 +104,10 @@ void TForm::Hide()
     if (modalLoop_)
         modalLoop_->quit();
 }
+
+bool TForm::Showing() const { return window_->isVisible(); }
+
+void TForm::Repaint() { window_->repaint(); }
 
 void TForm::Close()
 {

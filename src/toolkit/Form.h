@@ -15,7 +15,10 @@ namespace tk {
 class FormWindow;
 
 enum class TCloseAction { None, Hide };
-enum class TPosition { Designed, ScreenCenter };
+enum class TPosition { Designed, ScreenCenter, MainFormCenter };
+// Sizeable: the window system's usual frame. ToolWindow: a thin frame with
+// a small title bar and only a close button, not resizable.
+enum class TBorderStyle { Sizeable, ToolWindow };
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -42,11 +45,17 @@ public:
     // scaled by how much larger it is, so that no text gets clipped.
     double ScaleX() const { return scaleX_; }
     double ScaleY() const { return scaleY_; }
+    // Where the form appears: ScreenCenter on its first showing,
+    // MainFormCenter on every showing.
     void SetPosition(TPosition position) { position_ = position; }
+    void SetBorderStyle(TBorderStyle style);
     void SetMenuBar(QMenuBar* bar);
 
     void Show();
     void Hide();
+    bool Showing() const;
+    // Paints the whole window now, without waiting for the message loop.
+    void Repaint();
     // Asks the form to close: OnCloseQuery may refuse, OnClose may keep it
     // open; closing the main form ends the program.
     void Close();

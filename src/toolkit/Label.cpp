@@ -1,6 +1,8 @@
 #include "toolkit/Label.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPalette>
 
 #include "toolkit/WinControl.h"
 
@@ -18,5 +20,23 @@ void TLabel::SetCaption(const QString& caption)
     label_->setText(caption);
     label_->adjustSize();
 }
+
+void TLabel::SetFontBold(bool bold)
+{
+    QFont font = label_->font();
+    font.setBold(bold);
+    label_->setFont(font);
+    label_->adjustSize();
+}
+
+QColor TLabel::FontColor() const { return label_->palette().color(QPalette::WindowText); }
+void TLabel::SetFontColor(const QColor& color)
+{
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label_->setPalette(palette);
+}
+
+QColor WindowTextColor() { return QApplication::palette().color(QPalette::WindowText); }
 
 } // namespace tk

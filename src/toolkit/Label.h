@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 
 #include "toolkit/Control.h"
@@ -13,9 +14,15 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
+    void SetFontBold(bool bold);
+    QColor FontColor() const;
+    void SetFontColor(const QColor& color);
 
 private:
     QLabel* label_;
 };
+
+// The system's colour for text in windows.
+QColor WindowTextColor();
 
 } // namespace tk
