@@ -91,28 +91,4 @@ RunResult RunNconvert(const std::vector<std::string>& arguments, const RunLimits
     return result;
 }
 
-std::vector<std::string> SplitArgumentString(const std::string& text)
-{
-    std::vector<std::string> arguments;
-    std::string current;
-    bool quoted = false, inArgument = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (c == ' ' && !quoted) {
-            if (inArgument)
-                arguments.push_back(current);
-            current.clear();
-            inArgument = false;
-        } else {
-            current += c;
-            inArgument = true;
-        }
-    }
-    if (inArgument)
-        arguments.push_back(current);
-    return arguments;
-}
-
 } // namespace converter::test

@@ -26,8 +26,4 @@ struct RunResult {
 
 RunResult RunNconvert(const std::vector<std::string>& arguments, const RunLimits& limits = {});
 
-// The argument string split as the program does it: at blanks outside
-// double quotes, the quotes removed.
-std::vector<std::string> SplitArgumentString(const std::string& text);
-
 } // namespace converter::test
