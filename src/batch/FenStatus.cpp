@@ -47,7 +47,7 @@ TFStatus::TFStatus(tk::TComponent* Owner) : tk::TForm(Owner, "FStatus")
     OnClose = std::bind(&TFStatus::FormClose, this, _1, _2);
 
     SetClientSize(243, 288);
-    SetBorderStyle(tk::TBorderStyle::ToolWindow);
+    SetToolWindowBorder();
 }
 
 tk::TGroupBox* TFStatus::NewGroup(const char* name, int top, int tabOrder, const QString& caption)
@@ -63,7 +63,7 @@ tk::TLabel* TFStatus::NewLabel(tk::TGroupBox* group, const char* name, int top, 
 {
     auto* label = new tk::TLabel(this, group, name);
     label->SetBounds(12, top, 161, 13);
-    label->SetFontBold(true);
+    label->SetBold(true);
     label->SetCaption(caption);
     label->SetVisible(false);
     return label;

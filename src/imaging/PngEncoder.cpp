@@ -5,6 +5,7 @@
 #include <string>
 
 #include "imaging/CodecGuard.h"
+#include "imaging/OutOfMemory.h"
 #include "imaging/PngErrors.h"
 #include "imaging/Quantize.h"
 
@@ -148,7 +149,7 @@ Status EncodePng(const Image& image, const PngOptions& options, const Metadata& 
     try {
         rows.resize(image.height);
     } catch (const std::bad_alloc&) {
-        return Status::Error("PNG: out of memory");
+        return NotEnoughMemory(image.width, image.height);
     }
     for (int y = 0; y < image.height; ++y)
         rows[y] = options.colors != 0 ? indexed.indices.data() + std::size_t(y) * image.width
@@ -160,7 +161,9 @@ Status EncodePng(const Image& image, const PngOptions& options, const Metadata& 
     png_destroy_write_struct(&s.png, &s.info);
     if (!written || !created) {
         out.clear();
-        return Status::Error(std::string("PNG: ") + (written ? "out of memory" : s.errors.message));
+        if (!created || IsPngMemoryError(s.errors))
+            return NotEnoughMemory(image.width, image.height);
+        return Status::Error(std::string("PNG: ") + s.errors.message);
     }
     return Status::Ok();
 }

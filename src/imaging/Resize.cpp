@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "imaging/Limits.h"
+#include "imaging/OutOfMemory.h"
 #include "imaging/Premultiply.h"
 #include "imaging/ResampleWeights.h"
 
@@ -247,11 +249,15 @@ Status Resize(const Image& src, int width, int height, Filter filter, Image& dst
 {
     if (Status status = CheckArguments(src, width, height); !status)
         return status;
-    if (width == src.width && height == src.height) {
-        dst = src;
-        return Status::Ok();
+    try {
+        if (width == src.width && height == src.height)
+            dst = src;
+        else
+            dst =
+                src.hasAlpha() ? ResizeWithAlpha(src, width, height, filter) : ResizeOpaque(src, width, height, filter);
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory(width, height); // dst (which may be src) is as it was
     }
-    dst = src.hasAlpha() ? ResizeWithAlpha(src, width, height, filter) : ResizeOpaque(src, width, height, filter);
     return Status::Ok();
 }
 

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "toolkit/Dispatch.h"
+#include "toolkit/Form.h"
 #include "toolkit/WinControl.h"
 
 namespace tk {
@@ -15,6 +16,9 @@ TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name)
         Dispatch([this] {
             if (OnClick)
                 OnClick(this);
+            if (modalResult_ != mrNone)
+                if (TForm* form = ParentForm())
+                    form->SetModalResult(modalResult_);
         });
     });
 }
@@ -26,5 +30,11 @@ void TButton::SetCaption(const QString& caption)
     GrowToFitText();
 }
 void TButton::Click() { button_->click(); }
+
+void TButton::SetDefault(bool isDefault)
+{
+    default_ = isDefault;
+    button_->setDefault(isDefault);
+}
 
 } // namespace tk

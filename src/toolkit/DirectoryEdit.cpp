@@ -41,6 +41,9 @@ TDirectoryEdit::TDirectoryEdit(TComponent* Owner, TWinControl* Parent, std::stri
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     edit_ = new QLineEdit(frame);
+    // A folder dropped here goes to the form, which decides what a drop
+    // means, rather than into the text as a URL.
+    edit_->setAcceptDrops(false);
     button_ = new QToolButton(frame);
     button_->setText(QStringLiteral("…"));
     button_->setFixedWidth(kButtonWidth);

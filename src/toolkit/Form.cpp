@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "toolkit/AlignContainer.h"
 #include "toolkit/Application.h"
+#include "toolkit/Button.h"
 #include "toolkit/Dispatch.h"
 #include "toolkit/FormWindow.h"
 
@@ -53,16 +56,31 @@ void TForm::SetCaption(const QString& caption) { window_->setWindowTitle(caption
 
 void TForm::SetClientSize(int width, int height)
 {
+    if (clientSize_.isValid())
+        FollowAnchors(width - clientSize_.width(), height - clientSize_.height());
+    clientSize_ = QSize(width, height);
     const int menu = window_->layout()->menuBar() ? window_->layout()->menuBar()->sizeHint().height() : 0;
-    window_->resize(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
+    const QSize size(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
+    if (dialogBorder_)
+        window_->setFixedSize(size);
+    else
+        window_->resize(size);
 }
 
-void TForm::SetBorderStyle(TBorderStyle style)
+void TForm::MoveTo(int left, int top) { window_->move(left, top); }
+
+void TForm::SetDialogBorder()
 {
-    if (style == TBorderStyle::ToolWindow) {
-        window_->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        window_->setFixedSize(window_->size());
-    }
+    dialogBorder_ = true;
+    window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window_->setFixedSize(window_->size());
+}
+
+void TForm::SetToolWindowBorder()
+{
+    dialogBorder_ = true;
+    window_->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window_->setFixedSize(window_->size());
 }
 
 void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }
@@ -151,6 +169,26 @@ void TForm::SetModalResult(int result)
     modalResult_ = result;
     if (result != mrNone && Modal())
         Close();
+}
+
+bool TForm::DialogKey(int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape)
+        return false;
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (enter && focused && window_->isAncestorOf(focused) && focused->isEnabled()) {
+        focused->click();
+        return true;
+    }
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* button = dynamic_cast<TButton*>(Components(i));
+        if (button && button->Enabled() && (enter ? button->Default() : button->Cancel())) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm::FinishCreate()

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <QSize>
 #include <QString>
 
 #include "toolkit/AlignContainer.h"
@@ -16,9 +18,6 @@ class FormWindow;
 
 enum class TCloseAction { None, Hide };
 enum class TPosition { Designed, ScreenCenter, MainFormCenter };
-// Sizeable: the window system's usual frame. ToolWindow: a thin frame with
-// a small title bar and only a close button, not resizable.
-enum class TBorderStyle { Sizeable, ToolWindow };
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -26,6 +25,10 @@ inline constexpr int mrCancel = 2;
 
 using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TComponent* Sender, bool& CanClose)>;
+// Files dragged onto a form from another program (a file manager): their
+// local paths as byte strings, in the order the drag lists them.
+using TDragOverEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept)>;
+using TDragDropEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths)>;
 
 // A top-level window. Created hidden; its components are loaded, then its
 // OnCreate runs (see TApplication::CreateForm).
@@ -38,8 +41,15 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
-    // Sizes in design pixels, scaled like every control's bounds.
+    // Sizes in design pixels, scaled like every control's bounds. Changing
+    // the size again moves the anchored controls (TControl::SetAnchors).
     void SetClientSize(int width, int height);
+    QSize ClientSize() const { return clientSize_; }
+    // A dialog border: the window cannot be resized, minimised or maximised.
+    void SetDialogBorder();
+    // A tool window's border: a thin frame, a small title bar with only the
+    // close button; not resizable either.
+    void SetToolWindowBorder();
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is
     // scaled by how much larger it is, so that no text gets clipped.
@@ -48,7 +58,8 @@ public:
     // Where the form appears: ScreenCenter on its first showing,
     // MainFormCenter on every showing.
     void SetPosition(TPosition position) { position_ = position; }
-    void SetBorderStyle(TBorderStyle style);
+    // Places the window's outer top-left corner on the screen.
+    void MoveTo(int left, int top);
     void SetMenuBar(QMenuBar* bar);
 
     void Show();
@@ -70,6 +81,17 @@ public:
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // A drag of local files over the form asks OnDragOver (Accept starts
+    // false; the drag shows the "no drop" cursor unless it is set); a drop
+    // the form accepted runs OnDragDrop. Drags of anything but local files
+    // are refused without asking.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+
+    // Enter and Escape as a dialog takes them: the focused push button, or
+    // else the default button, for Enter; the cancel button for Escape.
+    // False when the key is neither or no button takes it.
+    bool DialogKey(int key);
 
     // Applies the tab orders, runs every owned component's Loaded in
     // creation order, then OnCreate.
@@ -83,6 +105,8 @@ private:
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
+    bool dialogBorder_ = false;
+    QSize clientSize_;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     QEventLoop* modalLoop_ = nullptr;
