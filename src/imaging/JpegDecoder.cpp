@@ -1,6 +1,7 @@
 #include "imaging/JpegDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -120,6 +121,27 @@ Status Failure(const DecodeSession& s)
     return Status::Error(std::string("JPEG: ") + s.errors.message);
 }
 
+// A few bytes whose frame header claims a huge picture would have its
+// buffers made (and, progressive, its coefficients) before the data is
+// found missing. With Huffman coding every block of a component in a scan
+// costs at least one bit, and a valid file codes every block of at least one
+// component, so the file must hold a bit per block of its smallest
+// component. Arithmetic coding has no such floor and is not bounded here.
+Status CheckRoomForData(const jpeg_decompress_struct& cinfo, std::size_t fileSize)
+{
+    if (cinfo.arith_code)
+        return Status::Ok();
+    std::uint64_t fewestBlocks = UINT64_MAX;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        fewestBlocks = std::min(fewestBlocks, std::uint64_t(c.width_in_blocks) * c.height_in_blocks);
+    }
+    if (std::uint64_t(fileSize) * 8 >= fewestBlocks)
+        return Status::Ok();
+    return Status::Error("JPEG: " + std::to_string(fileSize) + " bytes cannot hold a picture of " +
+                         std::to_string(cinfo.image_width) + " x " + std::to_string(cinfo.image_height) + " pixels");
+}
+
 Status Decode(DecodeSession& s, DecodeScale scale, Decoded& out)
 {
     j_decompress_ptr cinfo = &s.cinfo;
@@ -129,6 +151,8 @@ Status Decode(DecodeSession& s, DecodeScale scale, Decoded& out)
 
     if (Status size = CheckDecodeSize("JPEG", cinfo->image_width, cinfo->image_height); !size)
         return size;
+    if (Status room = CheckRoomForData(*cinfo, s.size); !room)
+        return room;
 
     out.orientation = ReadExifOrientation(FindJpegExif(cinfo->marker_list));
     cinfo->scale_num = static_cast<unsigned>(std::clamp(scale.eighths, 1, 8));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "imaging/CodecGuard.h"
+#include "imaging/Limits.h"
 #include "imaging/OutOfMemory.h"
 #include "imaging/PngErrors.h"
 #include "imaging/Quantize.h"
@@ -64,6 +65,9 @@ void WriteStep(void* context)
     // colour model, say) is left out rather than failing the picture.
     png_set_benign_errors(png, 1);
     png_set_write_fn(png, &s, WriteToVector, FlushNothing);
+    // libpng's own default stops at a million pixels a side; every picture
+    // the decoders and the resize accept can be written.
+    png_set_user_limits(png, kMaxSide, kMaxSide);
     png_set_compression_level(png, s.compressionLevel);
     png_set_IHDR(png, info, s.width, s.height, s.bitDepth, s.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

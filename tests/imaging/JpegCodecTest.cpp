@@ -106,6 +106,8 @@ struct PlainEncode {
     J_COLOR_SPACE input = JCS_RGB;
     J_COLOR_SPACE stored = JCS_YCbCr;
     bool adobeMarker = false;
+    int quality = 95;
+    bool optimizeCoding = false;       // Huffman tables made for the picture
     bool progressive = false;          // libjpeg's standard progressive script
     std::vector<jpeg_scan_info> scans; // a script of our own
     unsigned char* buffer = nullptr;
@@ -123,7 +125,8 @@ void PlainWrite(void* context)
     e.cinfo.in_color_space = e.input;
     jpeg_set_defaults(&e.cinfo);
     jpeg_set_colorspace(&e.cinfo, e.stored);
-    jpeg_set_quality(&e.cinfo, 95, TRUE);
+    jpeg_set_quality(&e.cinfo, e.quality, TRUE);
+    e.cinfo.optimize_coding = e.optimizeCoding;
     e.cinfo.write_Adobe_marker = e.adobeMarker;
     if (e.progressive)
         jpeg_simple_progression(&e.cinfo);
@@ -366,6 +369,40 @@ TEST(JpegDecoder, RefusesPicturesAboveThePixelLimitFromTheHeader)
         Status status = Decode(huge, decoded);
         EXPECT_FALSE(status);
         EXPECT_NE(status.message().find("larger than the limit"), std::string::npos) << status.message();
+    }
+}
+
+TEST(JpegDecoder, RefusesAFrameItsDataCannotHoldBeforeAllocatingIt)
+{
+    // The frame header of a small file rewritten to claim a picture within
+    // the limits: a bit per block is more than the file has.
+    std::vector<std::uint8_t> file = Encode(test::Gradient(16, 16, 3));
+    std::size_t sof = 2;
+    while (!(file[sof] == 0xFF && file[sof + 1] == 0xC0))
+        ++sof;
+    file[sof + 5] = 4000 >> 8, file[sof + 6] = 4000 & 0xFF, file[sof + 7] = 4000 >> 8, file[sof + 8] = 4000 & 0xFF;
+    Decoded decoded;
+    Status status = Decode(file, decoded);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.message().find("cannot hold a picture of 4000 x 4000 pixels"), std::string::npos)
+        << status.message();
+
+    // The densest real files still decode: one flat colour at the lowest
+    // quality, baseline and progressive, grey and colour with halved chroma.
+    for (const int channels : {1, 3}) {
+        const Image flat{2048, 2048, channels, std::vector<std::uint8_t>(2048 * 2048 * channels, 77)};
+        for (const bool progressive : {false, true}) {
+            SCOPED_TRACE(std::to_string(channels) + (progressive ? " progressive" : " baseline"));
+            PlainEncode e;
+            e.image = &flat;
+            e.input = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+            e.stored = channels == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
+            e.quality = 1;
+            e.optimizeCoding = true;
+            e.progressive = progressive;
+            ASSERT_TRUE(Decode(WritePlain(e), decoded));
+            EXPECT_EQ(decoded.image.width, 2048);
+        }
     }
 }
 
