@@ -21,6 +21,7 @@
 
 namespace {
 
+using testing_support::ConverterGate;
 using testing_support::FileText;
 using testing_support::TempFolder;
 using testing_support::WriteStandInConverter;
@@ -35,16 +36,6 @@ protected:
     {
         QTimer::singleShot(0, [this] { pumped = true; });
     }
-    // A FIFO that a stand-in converter blocks on until something opens it
-    // for writing.
-    std::string MakeGate()
-    {
-        const std::string gate = folder / "gate";
-        if (::mkfifo(gate.c_str(), 0600) != 0)
-            throw std::runtime_error("mkfifo failed");
-        return gate;
-    }
-    static void OpenGate(const std::string& gate) { ::close(::open(gate.c_str(), O_WRONLY)); }
     // A click on the button, queued as the window system would queue it.
     static void QueueClick(tk::TButton* button)
     {
@@ -85,16 +76,16 @@ TEST_F(RunAndWaitTest, ConverterThatEndsAtOnceCausesNoPumping)
 
 TEST_F(RunAndWaitTest, ClickQueuedDuringTheWaitIsHandledThen)
 {
-    const std::string gate = MakeGate();
+    const ConverterGate gate(folder);
     // Ends once the click has opened the gate (or after 30 s, failing).
-    const std::string converter = WriteStandInConverter(folder, "slow", "exec timeout 30 cat '" + gate + "'");
+    const std::string converter = WriteStandInConverter(folder, "slow", "exec timeout 30 cat '" + gate.path() + "'");
     PlainForm form(&application);
     tk::TButton button(&form, &form, "Button1");
     form.Show();
     bool clicked = false;
     button.OnClick = [&](tk::TComponent*) {
         clicked = true;
-        OpenGate(gate);
+        gate.Release();
     };
     QueueClick(&button);
     const TConverterRun run = RunConverter(converter, kAnyArguments);
@@ -104,9 +95,9 @@ TEST_F(RunAndWaitTest, ClickQueuedDuringTheWaitIsHandledThen)
 
 TEST_F(RunAndWaitTest, HandlerRunDuringTheWaitMayRunTheConverterItself)
 {
-    const std::string gate = MakeGate();
-    const std::string outer = WriteStandInConverter(folder, "outer", "exec timeout 30 cat '" + gate + "'");
-    const std::string inner = WriteStandInConverter(folder, "inner", ": > '" + gate + "'");
+    const ConverterGate gate(folder);
+    const std::string outer = WriteStandInConverter(folder, "outer", "exec timeout 30 cat '" + gate.path() + "'");
+    const std::string inner = WriteStandInConverter(folder, "inner", ": > '" + gate.path() + "'");
     std::vector<std::string> order;
     QTimer::singleShot(0, [&] {
         order.push_back("inner starts");
