@@ -387,6 +387,8 @@ struct SplitCase {
     const char* folder;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.currentFile << '"'; }
+
 class CurrentFileSplit : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(CurrentFileSplit, NameAndFolderMeetAtTheLastSlash)
