@@ -53,6 +53,8 @@ public:
     void FormCreate(tk::TComponent* Sender);
     void FormShow(tk::TComponent* Sender);
     void FormCloseQuery(tk::TComponent* Sender, bool& CanClose);
+    void FormDragOver(tk::TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept);
+    void FormDragDrop(tk::TComponent* Sender, const std::vector<std::string>& Paths);
     void Quitter1Click(tk::TComponent* Sender);
     void Apropos1Click(tk::TComponent* Sender);
     void Button1Click(tk::TComponent* Sender);

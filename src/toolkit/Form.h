@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QSize>
 #include <QString>
@@ -17,6 +18,7 @@ class FormWindow;
 
 enum class TCloseAction { None, Hide };
 enum class TPosition { Designed, ScreenCenter };
+enum class TFormBorderStyle { Sizeable, Single, Dialog };
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -24,6 +26,10 @@ inline constexpr int mrCancel = 2;
 
 using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TComponent* Sender, bool& CanClose)>;
+// Files dragged onto a form from another program (a file manager): their
+// local paths as byte strings, in the order the drag lists them.
+using TDragOverEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept)>;
+using TDragDropEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths)>;
 
 // A top-level window. Created hidden; its components are loaded, then its
 // OnCreate runs (see TApplication::CreateForm).
@@ -37,11 +43,13 @@ public:
     QString Caption() const;
     void SetCaption(const QString& caption);
     // Sizes in design pixels, scaled like every control's bounds. Changing
-    // the size again moves the anchored controls (TControl::SetAnchors).
+    // the size again moves the anchored controls (TControl::SetAnchors). A
+    // form given no size (or an empty one) is shown at a default design size.
     void SetClientSize(int width, int height);
     QSize ClientSize() const { return clientSize_; }
-    // A dialog border: the window cannot be resized, minimised or maximised.
-    void SetDialogBorder();
+    // A single border keeps the window at its size: the user cannot resize
+    // it; a dialog border cannot be minimised or maximised either.
+    void SetBorderStyle(TFormBorderStyle style);
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is
     // scaled by how much larger it is, so that no text gets clipped.
@@ -58,6 +66,9 @@ public:
     // open; closing the main form ends the program.
     void Close();
     // Shows the form and runs messages until it is hidden; returns ModalResult.
+    // Escape closes a modal form as its close box does. A window that the
+    // window system does not put on screen raises an error instead of
+    // leaving the caller in a loop nobody can end.
     int ShowModal();
     bool Modal() const { return modalLoop_ != nullptr; }
     int ModalResult() const { return modalResult_; }
@@ -68,6 +79,12 @@ public:
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // A drag of local files over the form asks OnDragOver (Accept starts
+    // false; the drag shows the "no drop" cursor unless it is set); a drop
+    // the form accepted runs OnDragDrop. Drags of anything but local files
+    // are refused without asking.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
 
     // Enter and Escape as a dialog takes them: the focused push button, or
     // else the default button, for Enter; the cancel button for Escape.
@@ -81,13 +98,14 @@ public:
 private:
     friend class FormWindow;
     void WindowShown();
+    bool OnScreen() const;
 
     FormWindow* window_;
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
-    bool dialogBorder_ = false;
     QSize clientSize_;
+    bool fixedSize_ = false;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     QEventLoop* modalLoop_ = nullptr;

@@ -24,9 +24,9 @@ namespace {
 
 // Nothing is ever drawn larger than the largest screen, so a photo is
 // decoded no larger than what covers it there.
-imaging::TargetBox LargestScreen()
+imaging::Size LargestScreen()
 {
-    imaging::TargetBox box;
+    imaging::Size box;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QSize size = screen->size() * screen->devicePixelRatio();
         box.width = std::max(box.width, size.width());
