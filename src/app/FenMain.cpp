@@ -5,6 +5,7 @@
 
 #include "about/AboutBox.h"
 #include "app/FenPreview.h"
+#include "app/OpenFolder.h"
 #include "app/PreviewCache.h"
 #include "app/ThumbViewBuild.h"
 #include "config/FenConfig.h"
@@ -149,6 +150,8 @@ void TFMain::ConnectEvents()
     OnCreate = std::bind(&TFMain::FormCreate, this, _1);
     OnShow = std::bind(&TFMain::FormShow, this, _1);
     OnCloseQuery = std::bind(&TFMain::FormCloseQuery, this, _1, _2);
+    OnDragOver = std::bind(&TFMain::FormDragOver, this, _1, _2, _3);
+    OnDragDrop = std::bind(&TFMain::FormDragDrop, this, _1, _2);
     ListView1->OnDblClick = std::bind(&TFMain::ListView1DblClick, this, _1);
     ListView1->OnDeletion = std::bind(&TFMain::ListView1Deletion, this, _1, _2);
     Button1->OnClick = std::bind(&TFMain::Button1Click, this, _1);
@@ -187,6 +190,16 @@ void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
     CanClose = true;
 }
 
+void TFMain::FormDragOver(tk::TComponent*, const std::vector<std::string>& Paths, bool& Accept)
+{
+    Accept = CanOpenFromOutside(Paths);
+}
+
+void TFMain::FormDragDrop(tk::TComponent*, const std::vector<std::string>& Paths)
+{
+    OpenFolderFromOutside(*this, Paths.front());
+}
+
 void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
 
 void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
@@ -213,7 +226,15 @@ void TFMain::StartScan()
 
 void TFMain::JvDirectoryEdit1Change(tk::TComponent*) { StartScan(); }
 
-void TFMain::JvDirectoryEdit1ButtonClick(tk::TComponent*) {}
+// The configured default folder counts whenever it is filled in, whether
+// "Utiliser" is ticked or not; the chooser opens there only while the
+// folder edit itself is empty.
+void TFMain::JvDirectoryEdit1ButtonClick(tk::TComponent*)
+{
+    const QString defaultFolder = FConfig->Edit2->Text();
+    if (!defaultFolder.isEmpty())
+        JvDirectoryEdit1->InitialDir = defaultFolder;
+}
 
 void TFMain::RadioButton1Click(tk::TComponent*) { StartScan(); }
 

@@ -1,32 +1,61 @@
 #include "batch/RunAndWait.h"
 
-#include <QFile>
-#include <QProcess>
+#include <cstring>
 
+#include "system/ChildProcess.h"
 #include "system/ExecutablePath.h"
 #include "toolkit/Application.h"
 
 namespace {
+
+constexpr int kWaitStepMs = 100;
+
 std::string g_converterForTesting;
+
+// The last line the converter wrote that holds anything but blanks.
+std::string LastLine(const std::string& text)
+{
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos)
+        return {};
+    const std::size_t newline = text.rfind('\n', end);
+    const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+    return text.substr(begin, end + 1 - begin);
+}
+
 } // namespace
 
-bool RunAndWait(const std::string& programPath, const std::string& argumentString)
+TConverterRun RunConverter(const std::string& programPath, const TArgumentString& argumentString)
 {
-    QProcess converter;
-    converter.setProcessChannelMode(QProcess::ForwardedChannels);
-    converter.setProgram(QFile::decodeName(programPath.c_str()));
-    converter.setArguments(QProcess::splitCommand(QFile::decodeName(argumentString.c_str())));
-    converter.start();
-    if (!converter.waitForStarted())
-        return false;
-    while (!converter.waitForFinished(100) && converter.state() != QProcess::NotRunning)
-        tk::Application()->ProcessMessages();
-    return true;
+    TConverterRun run;
+    sys::ChildProcess child;
+    if (!child.Start(programPath, argumentString.Arguments(), true)) {
+        run.reason = "le convertisseur ne démarre pas (" + std::string(std::strerror(child.StartError())) + ")";
+        return run;
+    }
+    run.started = true;
+    while (!child.WaitFor(kWaitStepMs))
+        if (tk::TApplication* application = tk::Application())
+            application->ProcessMessages();
+    run.exitCode = child.ExitCode();
+    run.reason = LastLine(child.ErrorOutput());
+    if (child.TermSignal() != 0)
+        run.reason = "le convertisseur s'est arrêté sur le signal " + std::to_string(child.TermSignal());
+    else if (run.exitCode != 0 && run.reason.empty())
+        run.reason = "le convertisseur a échoué (code " + std::to_string(run.exitCode) + ")";
+    return run;
+}
+
+bool RunAndWait(const std::string& programPath, const TArgumentString& argumentString)
+{
+    return RunConverter(programPath, argumentString).started;
 }
 
 std::string ConverterLocation()
 {
-    return g_converterForTesting.empty() ? sys::ExecutableFolder() + "nconvert" : g_converterForTesting;
+    if (!g_converterForTesting.empty())
+        return g_converterForTesting;
+    return sys::ExecutableFolder() + "nconvert";
 }
 
 void SetConverterLocationForTesting(std::string programPath) { g_converterForTesting = std::move(programPath); }

@@ -5,7 +5,7 @@
 
 #include "imaging/FitSize.h"
 #include "imaging/JpegDecoder.h"
-#include "imaging/Orientation.h"
+#include "imaging/PictureFile.h"
 #include "imaging/ReadFile.h"
 #include "imaging/Resize.h"
 
@@ -30,25 +30,18 @@ QImage LoadThumbPicture(const std::string& path, QSize box)
     std::vector<std::uint8_t> data;
     if (!imaging::ReadWholeFile(path, data) || !imaging::LooksLikeJpeg(data))
         return {};
-    imaging::Decoded decoded;
-    if (!imaging::DecodeJpeg(data, imaging::TargetBox{box.width(), box.height()}, decoded))
+    imaging::UprightPicture upright;
+    if (!imaging::DecodeUprightPicture(data, imaging::PictureFormat::Jpeg, {box.width(), box.height()}, upright))
         return {};
     data = {};
-    // Reduce in the stored orientation, then turn the small result upright.
-    imaging::Image picture = std::move(decoded.image);
-    const bool swap = imaging::OrientationSwapsAxes(decoded.orientation);
-    const int uprightWidth = swap ? picture.height : picture.width;
-    const int uprightHeight = swap ? picture.width : picture.height;
-    if (uprightWidth > box.width() || uprightHeight > box.height()) {
-        const imaging::Size fit = imaging::FitWithin(uprightWidth, uprightHeight, box.width(), box.height());
+    imaging::Image picture = std::move(upright.image);
+    if (picture.width > box.width() || picture.height > box.height()) {
+        const imaging::Size fit = imaging::FitWithin(picture.width, picture.height, box.width(), box.height());
         imaging::Image reduced;
-        if (!imaging::Resize(picture, swap ? fit.height : fit.width, swap ? fit.width : fit.height,
-                             imaging::Filter::Linear, reduced))
+        if (!imaging::Resize(picture, fit.width, fit.height, imaging::Filter::Linear, reduced))
             return {};
         picture = std::move(reduced);
     }
-    if (decoded.orientation != 1)
-        picture = imaging::MakeUpright(picture, decoded.orientation);
     if (picture.channels != 1 && picture.channels != 3)
         return {};
     return ToQImage(picture);
