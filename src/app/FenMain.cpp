@@ -1,8 +1,10 @@
 #include "app/FenMain.h"
 
 #include <QFile>
+#include <QImage>
 
 #include "about/AboutBox.h"
+#include "app/FenPreview.h"
 #include "app/OpenFolder.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
@@ -134,6 +136,9 @@ void TFMain::CreateComponents()
     Apropos1->SetCaption(QStringLiteral("&A propos"));
 
     AboutBox1 = new TAboutBox(this, "AboutBox1");
+    AboutBox1->Copyright = QStringLiteral("Copyright © 2026 Les auteurs de Tavelune");
+    AboutBox1->Url = QStringLiteral("https://tavelune.example.org/");
+    AboutBox1->Picture = tk::TPicture(QImage(QStringLiteral(":/app/banner.png")));
 }
 
 // Handlers are assigned after the initial values are set, so that building
@@ -193,7 +198,7 @@ void TFMain::FormDragDrop(tk::TComponent*, const std::vector<std::string>& Paths
 
 void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
 
-void TFMain::Apropos1Click(tk::TComponent*) {}
+void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
 
 void TFMain::Button1Click(tk::TComponent*) {}
 
@@ -217,7 +222,15 @@ void TFMain::StartScan()
 
 void TFMain::JvDirectoryEdit1Change(tk::TComponent*) { StartScan(); }
 
-void TFMain::JvDirectoryEdit1ButtonClick(tk::TComponent*) {}
+// The configured default folder counts whenever it is filled in, whether
+// "Utiliser" is ticked or not; the chooser opens there only while the
+// folder edit itself is empty.
+void TFMain::JvDirectoryEdit1ButtonClick(tk::TComponent*)
+{
+    const QString defaultFolder = FConfig->Edit2->Text();
+    if (!defaultFolder.isEmpty())
+        JvDirectoryEdit1->InitialDir = defaultFolder;
+}
 
 void TFMain::RadioButton1Click(tk::TComponent*) { StartScan(); }
 
@@ -227,7 +240,18 @@ void TFMain::RadioButton3Click(tk::TComponent*) {}
 
 void TFMain::RadioButton4Click(tk::TComponent*) {}
 
-void TFMain::ListView1DblClick(tk::TComponent*) {}
+// The preview is of the selected row nearest the top, whichever row the
+// double-click fell on.
+void TFMain::ListView1DblClick(tk::TComponent*)
+{
+    if (ListView1->Count() == 0)
+        return;
+    const int first = ListView1->FirstSelected();
+    if (first < 0)
+        return;
+    const tk::TListRow& row = ListView1->Row(first);
+    FPreview->ShowImage(row.Caption + row.SubItem);
+}
 
 void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow&) { ThumbsStale = true; }
 

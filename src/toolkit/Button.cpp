@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "toolkit/Dispatch.h"
+#include "toolkit/Form.h"
 #include "toolkit/WinControl.h"
 
 namespace tk {
@@ -13,6 +14,9 @@ TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name)
     SetWidget(button_);
     QObject::connect(button_, &QPushButton::clicked, [this] {
         Dispatch([this] {
+            if (ModalResult != mrNone)
+                if (TForm* form = ParentForm())
+                    form->SetModalResult(ModalResult);
             if (OnClick)
                 OnClick(this);
         });
@@ -26,5 +30,11 @@ void TButton::SetCaption(const QString& caption)
     GrowToFitText();
 }
 void TButton::Click() { button_->click(); }
+
+void TButton::SetDefault(bool isDefault)
+{
+    default_ = isDefault;
+    button_->setDefault(isDefault);
+}
 
 } // namespace tk

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <stdexcept>
 
 #include "toolkit/AlignContainer.h"
 #include "toolkit/Application.h"
+#include "toolkit/Button.h"
 #include "toolkit/Dispatch.h"
 #include "toolkit/FormWindow.h"
 
@@ -22,6 +27,9 @@ namespace {
 constexpr double kDesignCharWidth = 5.7;
 constexpr double kDesignLineHeight = 13.0;
 const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The client size of a form nobody gave a size.
+constexpr int kDefaultClientWidth = 320;
+constexpr int kDefaultClientHeight = 240;
 } // namespace
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name))
@@ -53,14 +61,39 @@ void TForm::SetCaption(const QString& caption) { window_->setWindowTitle(caption
 
 void TForm::SetClientSize(int width, int height)
 {
+    if (clientSize_.isValid())
+        FollowAnchors(width - clientSize_.width(), height - clientSize_.height());
+    clientSize_ = QSize(width, height);
     const int menu = window_->layout()->menuBar() ? window_->layout()->menuBar()->sizeHint().height() : 0;
-    window_->resize(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
+    const QSize size(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
+    if (fixedSize_)
+        window_->setFixedSize(size);
+    else
+        window_->resize(size);
+}
+
+void TForm::MoveTo(int left, int top) { window_->move(left, top); }
+
+void TForm::SetBorderStyle(TFormBorderStyle style)
+{
+    fixedSize_ = style != TFormBorderStyle::Sizeable;
+    if (style == TFormBorderStyle::Dialog)
+        window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (fixedSize_) {
+        window_->setFixedSize(window_->size());
+    } else {
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }
 
 void TForm::Show()
 {
+    // An empty window would never be mapped by the window system.
+    if (clientSize_.isEmpty())
+        SetClientSize(kDefaultClientWidth, kDefaultClientHeight);
     if (position_ == TPosition::ScreenCenter && !placed_) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window_->frameGeometry();
@@ -118,12 +151,21 @@ int TForm::ShowModal()
     QEventLoop* outer = modalLoop_;
     modalLoop_ = &loop;
     Show();
-    if (!window_->isHidden())
+    const bool onScreen = OnScreen();
+    if (onScreen && !window_->isHidden())
         loop.exec(QEventLoop::DialogExec);
     modalLoop_ = outer;
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    if (!onScreen)
+        throw std::runtime_error("La fenêtre « " + Caption().toStdString() + " » ne peut pas être affichée.");
     return modalResult_;
+}
+
+bool TForm::OnScreen() const
+{
+    const QWindow* handle = window_->windowHandle();
+    return handle && handle->isVisible() && !window_->testAttribute(Qt::WA_OutsideWSRange);
 }
 
 void TForm::SetModalResult(int result)
@@ -131,6 +173,26 @@ void TForm::SetModalResult(int result)
     modalResult_ = result;
     if (result != mrNone && Modal())
         Close();
+}
+
+bool TForm::DialogKey(int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape)
+        return false;
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (enter && focused && window_->isAncestorOf(focused) && focused->isEnabled()) {
+        focused->click();
+        return true;
+    }
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* button = dynamic_cast<TButton*>(Components(i));
+        if (button && button->Enabled() && (enter ? button->Default() : button->Cancel())) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm::FinishCreate()

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <QSize>
 #include <QString>
 
 #include "toolkit/AlignContainer.h"
@@ -17,6 +18,7 @@ class FormWindow;
 
 enum class TCloseAction { None, Hide };
 enum class TPosition { Designed, ScreenCenter };
+enum class TFormBorderStyle { Sizeable, Single, Dialog };
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -40,14 +42,22 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
-    // Sizes in design pixels, scaled like every control's bounds.
+    // Sizes in design pixels, scaled like every control's bounds. Changing
+    // the size again moves the anchored controls (TControl::SetAnchors). A
+    // form given no size (or an empty one) is shown at a default design size.
     void SetClientSize(int width, int height);
+    QSize ClientSize() const { return clientSize_; }
+    // A single border keeps the window at its size: the user cannot resize
+    // it; a dialog border cannot be minimised or maximised either.
+    void SetBorderStyle(TFormBorderStyle style);
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is
     // scaled by how much larger it is, so that no text gets clipped.
     double ScaleX() const { return scaleX_; }
     double ScaleY() const { return scaleY_; }
     void SetPosition(TPosition position) { position_ = position; }
+    // Places the window's outer top-left corner on the screen.
+    void MoveTo(int left, int top);
     void SetMenuBar(QMenuBar* bar);
 
     void Show();
@@ -56,6 +66,9 @@ public:
     // open; closing the main form ends the program.
     void Close();
     // Shows the form and runs messages until it is hidden; returns ModalResult.
+    // Escape closes a modal form as its close box does. A window that the
+    // window system does not put on screen raises an error instead of
+    // leaving the caller in a loop nobody can end.
     int ShowModal();
     bool Modal() const { return modalLoop_ != nullptr; }
     int ModalResult() const { return modalResult_; }
@@ -73,6 +86,11 @@ public:
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
 
+    // Enter and Escape as a dialog takes them: the focused push button, or
+    // else the default button, for Enter; the cancel button for Escape.
+    // False when the key is neither or no button takes it.
+    bool DialogKey(int key);
+
     // Applies the tab orders, runs every owned component's Loaded in
     // creation order, then OnCreate.
     void FinishCreate();
@@ -80,11 +98,14 @@ public:
 private:
     friend class FormWindow;
     void WindowShown();
+    bool OnScreen() const;
 
     FormWindow* window_;
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
+    QSize clientSize_;
+    bool fixedSize_ = false;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     QEventLoop* modalLoop_ = nullptr;

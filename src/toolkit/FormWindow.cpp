@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QShowEvent>
 #include <QUrl>
@@ -46,6 +47,18 @@ void FormWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         form_->WindowShown();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Reaches here only when the focused control did not use the key.
+    if (!(event->modifiers() & ~Qt::KeypadModifier) && form_->DialogKey(event->key()))
+        return;
+    if (form_->Modal() && event->matches(QKeySequence::Cancel)) {
+        Dispatch([this] { form_->Close(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FormWindow::FormAccepts(const std::vector<std::string>& paths)

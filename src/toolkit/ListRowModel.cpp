@@ -1,5 +1,8 @@
 #include "toolkit/ListRowModel.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <QFile>
 
 namespace tk {
@@ -62,46 +65,17 @@ void ListRowModel::AnnouncePending()
     endInsertRows();
 }
 
-void ListRowModel::RemoveAt(int index)
+TListRow ListRowModel::TakeAt(int index)
 {
+    if (index < 0 || index >= static_cast<int>(rows_.size()))
+        throw std::out_of_range("no row " + std::to_string(index) + " in the list");
     Flush();
     beginRemoveRows({}, index, index);
+    TListRow row = std::move(rows_[index]);
     rows_.erase(rows_.begin() + index);
     --announced_;
     endRemoveRows();
-}
-
-void ListRowModel::RemoveSorted(const std::vector<int>& indices)
-{
-    if (indices.empty())
-        return;
-    Flush();
-    if (indices.size() == 1) {
-        RemoveAt(indices.front());
-        return;
-    }
-    // One reset instead of a removal signal per row keeps this linear.
-    beginResetModel();
-    std::vector<TListRow> kept;
-    kept.reserve(rows_.size() - indices.size());
-    size_t next = 0;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        if (next < indices.size() && static_cast<size_t>(indices[next]) == i)
-            ++next;
-        else
-            kept.push_back(std::move(rows_[i]));
-    }
-    rows_ = std::move(kept);
-    announced_ = static_cast<int>(rows_.size());
-    endResetModel();
-}
-
-void ListRowModel::RemoveAll()
-{
-    beginResetModel();
-    rows_.clear();
-    announced_ = 0;
-    endResetModel();
+    return row;
 }
 
 } // namespace tk

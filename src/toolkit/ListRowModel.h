@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <deque>
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -27,13 +27,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Every row, announced to the view or not.
-    const std::vector<TListRow>& Rows() const { return rows_; }
+    // Every row, announced to the view or not. A deque, so that rows taken
+    // one by one from either end cost no more than the rows taken.
+    const std::deque<TListRow>& Rows() const { return rows_; }
     void Append(TListRow row);
-    void RemoveAt(int index);
-    // Removes the rows at the given ascending indices in one pass.
-    void RemoveSorted(const std::vector<int>& indices);
-    void RemoveAll();
+    // Removes one row and hands it back.
+    TListRow TakeAt(int index);
     // Tells the view about the rows appended since the last announcement.
     void Flush();
 
@@ -43,7 +42,7 @@ private:
     void AnnouncePending();
 
     QStringList headers_;
-    std::vector<TListRow> rows_;
+    std::deque<TListRow> rows_;
     int announced_ = 0;
     Throttle announce_;
 };

@@ -1,7 +1,5 @@
 #include "toolkit/ListView.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -123,39 +121,34 @@ void TListView::ClearSelection()
     view_->selectionModel()->clearSelection();
 }
 
-void TListView::RaiseDeletion(int index)
+void TListView::RemoveAndAnnounce(int index)
 {
-    const TListRow& row = model_->Rows()[index];
-    Dispatch([this, &row] {
+    const TListRow row = model_->TakeAt(index);
+    Dispatch([this, &row, index] {
         if (OnDeletion)
-            OnDeletion(this, row);
+            OnDeletion(this, row, index);
     });
 }
 
-void TListView::Delete(int index)
-{
-    RaiseDeletion(index);
-    model_->RemoveAt(index);
-}
+void TListView::Delete(int index) { RemoveAndAnnounce(index); }
 
 void TListView::DeleteSelected()
 {
-    model_->Flush();
-    std::vector<int> indices;
-    for (const QModelIndex& index : view_->selectionModel()->selectedRows(0))
-        indices.push_back(index.row());
-    std::sort(indices.begin(), indices.end());
-    for (int index : indices)
-        RaiseDeletion(index);
-    model_->RemoveSorted(indices);
+    for (int left = SelCount(); left > 0; --left) {
+        const int first = FirstSelected();
+        if (first < 0)
+            break;
+        RemoveAndAnnounce(first);
+    }
 }
 
 void TListView::Clear()
 {
-    for (int index = Count() - 1; index >= 0; --index)
-        RaiseDeletion(index);
-    model_->RemoveAll();
-    ResetColumnWidths();
+    // Bounded by the rows there were, should a handler add rows meanwhile.
+    for (int left = Count(); left > 0 && Count() > 0; --left)
+        RemoveAndAnnounce(Count() - 1);
+    if (Count() == 0)
+        ResetColumnWidths();
 }
 
 } // namespace tk

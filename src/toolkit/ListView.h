@@ -13,11 +13,19 @@ namespace tk {
 class ListRowModel;
 class ReportView;
 
-using TDeletionEvent = std::function<void(TComponent* Sender, const TListRow& Row)>;
+// Raised for a row that has just left the list, with the index it had.
+using TDeletionEvent = std::function<void(TComponent* Sender, const TListRow& Row, int Index)>;
 
 // A report list of rows with a caption and one sub-item. Rows keep the
-// order they were added in. Every row that leaves the list, whichever way,
-// raises OnDeletion once, while it is still in the list.
+// order they were added in.
+//
+// Every row that leaves the list, whichever way, raises OnDeletion once.
+// Rows leave one at a time and the event follows each row's own removal, so
+// the handler always sees the list as it now stands: the rows before Index
+// are as they were, the ones after it have moved up by one, and the rows
+// still to go in the same command are still there. The handler may read
+// the list and even change it; a command that removes several rows looks
+// at the list afresh before each of them.
 class TListView : public TControl {
 public:
     TListView(TComponent* Owner, TWinControl* Parent, std::string Name);
@@ -37,16 +45,17 @@ public:
     void ClearSelection();
 
     void Delete(int index);
-    // Removes every selected row, the one nearest the top first.
+    // Removes as many rows as are selected, each time the selected row
+    // nearest the top.
     void DeleteSelected();
-    // Removes every row, the last one first.
+    // Removes every row, each time the last one.
     void Clear();
 
     TDeletionEvent OnDeletion;
     TNotifyEvent OnDblClick;
 
 private:
-    void RaiseDeletion(int index);
+    void RemoveAndAnnounce(int index);
     void FitColumnsTo(const TListRow& row);
     void ResetColumnWidths();
 

@@ -9,6 +9,7 @@
 #include "imaging/JpegDecoder.h"
 #include "imaging/PngDecoder.h"
 #include "support/TempFolder.h"
+#include "system/ArgumentSplit.h"
 
 namespace converter::test {
 namespace {
@@ -28,7 +29,7 @@ protected:
     // with nothing printed.
     void RunArgumentString(const std::string& arguments)
     {
-        const RunResult run = RunNconvert(SplitArgumentString(arguments));
+        const RunResult run = RunNconvert(sys::SplitArgumentString(arguments));
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");

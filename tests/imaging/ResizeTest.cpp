@@ -200,5 +200,24 @@ TEST(ResizeTest, RefusesImpossibleRequests)
     EXPECT_FALSE(Resize(Image{}, 1, 1, Filter::Linear, out).ok());
 }
 
+TEST(ResizeTest, TheLimitAppliesToThePicturesItReallyMakes)
+{
+    // A wide, one-row target of an opaque picture: its height is reduced
+    // first, so the picture between the passes is as small as the source
+    // is wide, and the resize goes ahead.
+    Image out;
+    ASSERT_TRUE(Resize(Textured(3, 300), kMaxSide, 1, Filter::Box, out));
+    EXPECT_EQ(out.width, kMaxSide);
+    EXPECT_EQ(out.height, 1);
+
+    // With alpha the columns come first: the picture between the passes is
+    // what is too large, and the message says so.
+    const Image alpha{4, 300, 2, std::vector<std::uint8_t>(4 * 300 * 2, 128)};
+    const Status status = Resize(alpha, kMaxSide, 1, Filter::Box, out);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.message().find("intermediate picture of 1048576 x 300 pixels"), std::string::npos)
+        << status.message();
+}
+
 } // namespace
 } // namespace imaging

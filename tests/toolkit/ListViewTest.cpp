@@ -3,6 +3,12 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "PlainForm.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -15,6 +21,9 @@ struct ListViewTest : ::testing::Test {
     PlainForm* form = nullptr;
     tk::TListView* list = nullptr;
     std::vector<std::string> deleted;
+    // What the list should hold, kept by the deletion handler from the
+    // indices it is given.
+    std::vector<std::string> expected;
 
     void SetUp() override
     {
@@ -22,16 +31,22 @@ struct ListViewTest : ::testing::Test {
         list = new tk::TListView(form, form, "List");
         list->SetBounds(0, 0, 400, 300);
         list->SetColumns({"Chemin", "Nom du fichier"});
-        list->OnDeletion = [this](tk::TComponent*, const tk::TListRow& row) {
-            // The row is still in the list while its deletion is announced.
-            bool present = false;
-            for (int i = 0; i < list->Count(); ++i)
-                present |= list->Row(i).SubItem == row.SubItem;
-            EXPECT_TRUE(present);
-            deleted.push_back(row.SubItem);
-        };
         for (int i = 0; i < 10; ++i)
             list->AddRow("/photos/", "img" + std::to_string(i) + ".jpg");
+        expected = names();
+        list->OnDeletion = [this](tk::TComponent* sender, const tk::TListRow& row, int index) {
+            // Every event finds the list as it stands, without the row just
+            // removed from the index given.
+            EXPECT_EQ(sender, list);
+            EXPECT_GE(index, 0);
+            EXPECT_LT(static_cast<size_t>(index), expected.size());
+            if (index >= 0 && static_cast<size_t>(index) < expected.size()) {
+                EXPECT_EQ(expected[index], row.SubItem);
+                expected.erase(expected.begin() + index);
+            }
+            EXPECT_EQ(names(), expected) << "while deleting " << row.SubItem;
+            deleted.push_back(row.SubItem);
+        };
     }
 
     std::vector<std::string> names() const
@@ -100,9 +115,66 @@ TEST_F(ListViewTest, DeleteOneAndClearRaiseOneDeletionPerRow)
     deleted.clear();
     list->Clear();
     EXPECT_EQ(list->Count(), 0);
-    ASSERT_EQ(deleted.size(), 9u);
-    EXPECT_EQ(deleted.front(), "img9.jpg") << "cleared last row first";
-    EXPECT_EQ(deleted.back(), "img0.jpg");
+    EXPECT_EQ(deleted,
+              (std::vector<std::string>{"img9.jpg", "img8.jpg", "img7.jpg", "img6.jpg", "img5.jpg", "img4.jpg",
+                                        "img2.jpg", "img1.jpg", "img0.jpg"}))
+        << "cleared last row first";
+}
+
+TEST_F(ListViewTest, DeletingARowThatIsNotThereChangesNothing)
+{
+    EXPECT_THROW(list->Delete(10), std::out_of_range);
+    EXPECT_THROW(list->Delete(-1), std::out_of_range);
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_EQ(names(), expected);
+}
+
+// A handler may change the list while rows leave it: the command goes on
+// with the list as the handler left it, and every row that leaves is
+// announced exactly once.
+TEST_F(ListViewTest, AHandlerThatChangesTheListDuringARemovalLeavesItConsistent)
+{
+    const auto checkAndDelete = list->OnDeletion;
+    bool changed = false;
+    auto changeOnce = [&](const std::function<void()>& change) {
+        list->OnDeletion = [&, change](tk::TComponent* sender, const tk::TListRow& row, int index) {
+            checkAndDelete(sender, row, index);
+            if (!changed) {
+                changed = true;
+                change();
+            }
+        };
+    };
+
+    // The first removal of a selection deletes a selected row further down.
+    for (int i : {2, 5, 7})
+        list->SetSelected(i, true);
+    changeOnce([&] { list->Delete(4); }); // img5, at 4 once img2 has left
+    list->DeleteSelected();
+    EXPECT_EQ(deleted, (std::vector<std::string>{"img2.jpg", "img5.jpg", "img7.jpg"}));
+    EXPECT_EQ(
+        names(),
+        (std::vector<std::string>{"img0.jpg", "img1.jpg", "img3.jpg", "img4.jpg", "img6.jpg", "img8.jpg", "img9.jpg"}));
+
+    // The first removal of a clear clears the list itself.
+    deleted.clear();
+    changed = false;
+    changeOnce([&] { list->Clear(); });
+    list->Clear();
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(deleted.size(), 7u);
+    EXPECT_EQ(std::set<std::string>(deleted.begin(), deleted.end()).size(), 7u) << "each row announced once";
+
+    // A handler that adds a row for every one removed cannot keep a clear going.
+    list->AddRow("/photos/", "again.jpg");
+    expected = names();
+    list->OnDeletion = [&](tk::TComponent* sender, const tk::TListRow& row, int index) {
+        checkAndDelete(sender, row, index);
+        list->AddRow("/photos/", "more.jpg");
+        expected.push_back("more.jpg");
+    };
+    list->Clear();
+    EXPECT_EQ(names(), std::vector<std::string>{"more.jpg"});
 }
 
 TEST_F(ListViewTest, RowsAddedInABurstAreAllThereForEveryCommandAndSoonOnScreen)

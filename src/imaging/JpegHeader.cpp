@@ -1,14 +1,14 @@
-#include "converter/JpegHeader.h"
+#include "imaging/JpegHeader.h"
 
 #include <cstring>
 
 #include "imaging/Exif.h"
+#include "imaging/JpegMarkers.h"
 
-namespace converter {
+namespace imaging {
 namespace {
 
 constexpr std::uint8_t kApp1 = 0xE1;
-constexpr char kExifId[] = "Exif\0"; // with the implicit NUL: 6 bytes
 
 bool IsStartOfFrame(std::uint8_t marker)
 {
@@ -47,10 +47,10 @@ std::optional<JpegHeader> ReadJpegHeader(std::span<const std::uint8_t> data)
         if (length < 2 || pos + length > n)
             break;
         const std::span<const std::uint8_t> payload = data.subspan(pos + 2, length - 2);
-        if (marker == kApp1 && !sawExif && payload.size() >= sizeof kExifId &&
-            std::memcmp(payload.data(), kExifId, sizeof kExifId) == 0) {
+        if (marker == kApp1 && !sawExif && payload.size() >= sizeof kJpegExifId &&
+            std::memcmp(payload.data(), kJpegExifId, sizeof kJpegExifId) == 0) {
             sawExif = true;
-            header.orientation = imaging::ReadExifOrientation(payload.subspan(sizeof kExifId));
+            header.orientation = ReadExifOrientation(payload.subspan(sizeof kJpegExifId));
         }
         if (IsStartOfFrame(marker) && header.stored.width == 0) {
             if (payload.size() < 5)
@@ -65,4 +65,4 @@ std::optional<JpegHeader> ReadJpegHeader(std::span<const std::uint8_t> data)
     return header;
 }
 
-} // namespace converter
+} // namespace imaging

@@ -5,12 +5,12 @@
 
 #include "imaging/FitSize.h"
 
-namespace converter {
+namespace imaging {
 
 // What the converter needs to know of a JPEG before decoding it.
 struct JpegHeader {
-    imaging::Size stored; // from the frame header
-    int orientation = 1;  // from the first EXIF block, 1 when absent
+    Size stored;         // from the frame header
+    int orientation = 1; // from the first EXIF block, 1 when absent
 };
 
 // Walks the markers up to the first scan (no decoding). A picture decoded
@@ -19,4 +19,4 @@ struct JpegHeader {
 // this size instead, so that shrink-on-load never changes it.
 std::optional<JpegHeader> ReadJpegHeader(std::span<const std::uint8_t> data);
 
-} // namespace converter
+} // namespace imaging

@@ -1,6 +1,6 @@
-#include "converter/ShrinkOnLoad.h"
+#include "imaging/ShrinkOnLoad.h"
 
-namespace converter {
+namespace imaging {
 namespace {
 
 struct Scale {
@@ -17,17 +17,17 @@ int Scaled(int side, int eighths)
 
 } // namespace
 
-imaging::TargetBox ShrinkOnLoadBox(imaging::Size upright, imaging::Size target)
+DecodeScale ShrinkOnLoadScale(Size upright, Size target)
 {
     if (std::uint64_t(upright.width) * std::uint64_t(upright.height) < kMinShrinkPixels)
         return {};
     for (const Scale scale : kScales) {
-        const imaging::Size size{Scaled(upright.width, scale.eighths), Scaled(upright.height, scale.eighths)};
+        const Size size{Scaled(upright.width, scale.eighths), Scaled(upright.height, scale.eighths)};
         if (std::int64_t(size.width) >= std::int64_t(scale.margin) * target.width &&
             std::int64_t(size.height) >= std::int64_t(scale.margin) * target.height)
-            return {size.width, size.height};
+            return {scale.eighths};
     }
     return {};
 }
 
-} // namespace converter
+} // namespace imaging
