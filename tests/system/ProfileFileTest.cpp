@@ -236,3 +236,50 @@ TEST(ProfileFile, NamesAndValuesThatWouldBreakTheLinesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProfileFile, ReplacingASectionMovesItWholeToTheEnd)
+{
+    const TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    WriteBytes(path, "[FConfigComboBox1]\r\nL0=a\r\nL1=b\r\nL2=c\r\nItemIndex=2\r\n\r\n[B]\r\nK=2\r\n");
+    const sys::ProfileFile file(path);
+    file.ReplaceSection("FConfigComboBox1", {{"L0", "x"}, {"ItemIndex", "-1"}});
+    EXPECT_EQ(ReadBytes(path), "\r\n[B]\r\nK=2\r\n\r\n[FConfigComboBox1]\r\nL0=x\r\nItemIndex=-1\r\n");
+    EXPECT_EQ(file.ReadSection("fconfigcombobox1"), (sys::ProfileKeys{{"L0", "x"}, {"ItemIndex", "-1"}}));
+    EXPECT_TRUE(file.ReadSection("Absent").empty());
+}
+
+TEST(ProfileInteger, ReadsSignedDecimalAndHexadecimal)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"0", 0},
+        {"150", 150},
+        {"-20", -20},
+        {"+7", 7},
+        {"007", 7},
+        {"$1", 1},
+        {"$ff", 255},
+        {"0x0", 0},
+        {"0X1A", 26},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"yes", std::nullopt},
+        {"1.5", std::nullopt},
+        {"12a", std::nullopt},
+        {"ff", std::nullopt},
+        {"--1", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(sys::ProfileInteger(text), expected) << '"' << text << '"';
+}
+
+} // namespace
