@@ -243,8 +243,8 @@ void SetKey(std::vector<Line>& lines, const std::string& section, const std::str
     }
 }
 
-// Removes the first header of the section and its keys; tells whether
-// there was one.
+// Removes the first header of the section, its keys and blank lines; tells
+// whether there was one.
 bool RemoveSection(std::vector<Line>& lines, const std::string& section)
 {
     CheckNames(section, nullptr);
@@ -253,8 +253,10 @@ bool RemoveSection(std::vector<Line>& lines, const std::string& section)
         return false;
     std::vector<Line> kept(lines.begin(), lines.begin() + std::ptrdiff_t(header));
     const std::size_t end = SectionEnd(lines, header);
+    // Its comments stay; its blank lines go with it, so that a section
+    // replaced again and again leaves no trail of them.
     for (std::size_t i = header + 1; i < end; ++i)
-        if (!KeyOf(lines[i]))
+        if (IsComment(lines[i]))
             kept.push_back(lines[i]);
     kept.insert(kept.end(), lines.begin() + std::ptrdiff_t(end), lines.end());
     lines = std::move(kept);

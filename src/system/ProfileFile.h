@@ -47,8 +47,8 @@ public:
     // end of its section, or adds the section at the end of the file,
     // creating the file when needed.
     void WriteString(const std::string& section, const std::string& key, const std::string& value) const;
-    // Removes the section's header and its keys; its comments and blank
-    // lines stay. An absent section leaves the file untouched.
+    // Removes the section's header, its keys and its blank lines; its
+    // comments stay. An absent section leaves the file untouched.
     void EraseSection(const std::string& section) const;
     // Erases the section, then writes each key in order, which adds the
     // section anew at the end of the file: in one replacement of the file.
