@@ -209,7 +209,15 @@ void TFMain::StartScan()
 
 void TFMain::JvDirectoryEdit1Change(tk::TComponent*) { StartScan(); }
 
-void TFMain::JvDirectoryEdit1ButtonClick(tk::TComponent*) {}
+// The configured default folder counts whenever it is filled in, whether
+// "Utiliser" is ticked or not; the chooser opens there only while the
+// folder edit itself is empty.
+void TFMain::JvDirectoryEdit1ButtonClick(tk::TComponent*)
+{
+    const QString defaultFolder = FConfig->Edit2->Text();
+    if (!defaultFolder.isEmpty())
+        JvDirectoryEdit1->InitialDir = defaultFolder;
+}
 
 void TFMain::RadioButton1Click(tk::TComponent*) { StartScan(); }
 

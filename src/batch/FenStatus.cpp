@@ -47,7 +47,7 @@ TFStatus::TFStatus(tk::TComponent* Owner) : tk::TForm(Owner, "FStatus")
     OnClose = std::bind(&TFStatus::FormClose, this, _1, _2);
 
     SetClientSize(243, 288);
-    SetToolWindowBorder();
+    SetBorderStyle(tk::TFormBorderStyle::ToolWindow);
 }
 
 tk::TGroupBox* TFStatus::NewGroup(const char* name, int top, int tabOrder, const QString& caption)
