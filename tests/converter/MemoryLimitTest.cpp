@@ -81,6 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                    150 * kMegabyte,
                    "8000 × 6000",
                    false},
+        // Room for the resized picture, not for its upright copy.
+        MemoryCase{"UpScaleThenTurn",
+                   600,
+                   800,
+                   6,
+                   {"-out", "jpeg", "-ratio", "-resize", "4800", "4800"},
+                   90 * kMegabyte,
+                   "4800 × 3600",
+                   false},
         // Room for the resized picture, not for what comes after it.
         MemoryCase{"UpScaleToAPalettePng",
                    800,
