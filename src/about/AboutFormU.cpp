@@ -34,7 +34,7 @@ QString VersionText(std::uint32_t versionMS, std::uint32_t versionLS)
 
 TAboutWnd::TAboutWnd(TAboutBox* AboutBox) : tk::TForm(AboutBox, "AboutWnd")
 {
-    SetDialogBorder();
+    SetBorderStyle(tk::TFormBorderStyle::Dialog);
     SetPosition(tk::TPosition::ScreenCenter);
     SetClientSize(341, 321);
     CreateControls();
@@ -115,7 +115,7 @@ void TAboutWnd::CreateControls()
     btnOk->SetCaption(QStringLiteral("OK"));
     btnOk->SetDefault(true);
     btnOk->SetCancel(true);
-    btnOk->SetModalResult(tk::mrCancel);
+    btnOk->ModalResult = tk::mrCancel;
 }
 
 // The image control takes the picture's width, and its height when that is

@@ -14,11 +14,11 @@ TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name)
     SetWidget(button_);
     QObject::connect(button_, &QPushButton::clicked, [this] {
         Dispatch([this] {
+            if (ModalResult != mrNone)
+                if (TForm* form = ParentForm())
+                    form->SetModalResult(ModalResult);
             if (OnClick)
                 OnClick(this);
-            if (modalResult_ != mrNone)
-                if (TForm* form = ParentForm())
-                    form->SetModalResult(modalResult_);
         });
     });
 }

@@ -22,9 +22,9 @@ public:
     void SetDefault(bool isDefault);
     bool Cancel() const { return cancel_; }
     void SetCancel(bool isCancel) { cancel_ = isCancel; }
-    // A non-zero result closes the button's modal form with it once the
-    // click has been handled.
-    void SetModalResult(int result) { modalResult_ = result; }
+    // A click gives the button's form this modal result (which closes a
+    // modal form) before OnClick runs; mrNone does nothing.
+    int ModalResult = 0;
 
     TNotifyEvent OnClick;
 
@@ -32,7 +32,6 @@ private:
     QPushButton* button_;
     bool default_ = false;
     bool cancel_ = false;
-    int modalResult_ = 0;
 };
 
 } // namespace tk

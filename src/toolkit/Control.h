@@ -27,7 +27,7 @@ public:
 
     QWidget* Widget() const { return widget_; }
     TWinControl* Parent() const { return parent_; }
-    // The form the control sits on, or none.
+    // The form the control sits on (itself for a form), or null.
     TForm* ParentForm() const;
 
     // Bounds are in design pixels (those of the design font), which the

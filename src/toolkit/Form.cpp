@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <stdexcept>
 
 #include "toolkit/AlignContainer.h"
 #include "toolkit/Application.h"
@@ -25,6 +27,9 @@ namespace {
 constexpr double kDesignCharWidth = 5.7;
 constexpr double kDesignLineHeight = 13.0;
 const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The client size of a form nobody gave a size.
+constexpr int kDefaultClientWidth = 320;
+constexpr int kDefaultClientHeight = 240;
 } // namespace
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name))
@@ -61,7 +66,7 @@ void TForm::SetClientSize(int width, int height)
     clientSize_ = QSize(width, height);
     const int menu = window_->layout()->menuBar() ? window_->layout()->menuBar()->sizeHint().height() : 0;
     const QSize size(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
-    if (dialogBorder_)
+    if (fixedSize_)
         window_->setFixedSize(size);
     else
         window_->resize(size);
@@ -69,21 +74,41 @@ void TForm::SetClientSize(int width, int height)
 
 void TForm::MoveTo(int left, int top) { window_->move(left, top); }
 
-void TForm::SetDialogBorder()
+void TForm::SetBorderStyle(TFormBorderStyle style)
 {
-    dialogBorder_ = true;
-    window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    window_->setFixedSize(window_->size());
+    fixedSize_ = style != TFormBorderStyle::Sizeable;
+    const Qt::WindowFlags frame = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (style == TFormBorderStyle::Dialog)
+        window_->setWindowFlags(Qt::Dialog | frame);
+    if (style == TFormBorderStyle::ToolWindow)
+        window_->setWindowFlags(Qt::Tool | frame);
+    if (fixedSize_) {
+        window_->setFixedSize(window_->size());
+    } else {
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }
 
 void TForm::Show()
 {
+    // An empty window would never be mapped by the window system.
+    if (clientSize_.isEmpty())
+        SetClientSize(kDefaultClientWidth, kDefaultClientHeight);
     if (position_ == TPosition::ScreenCenter && !placed_) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window_->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
+            window_->move(frame.topLeft());
+        }
+    }
+    if (position_ == TPosition::MainFormCenter) {
+        TForm* main = Application() ? Application()->MainForm() : nullptr;
+        if (main && main != this) {
+            QRect frame = window_->frameGeometry();
+            frame.moveCenter(main->window_->frameGeometry().center());
             window_->move(frame.topLeft());
         }
     }
@@ -107,6 +132,10 @@ void TForm::Hide()
     if (modalLoop_)
         modalLoop_->quit();
 }
+
+bool TForm::Showing() const { return window_->isVisible(); }
+
+void TForm::Repaint() { window_->repaint(); }
 
 void TForm::Close()
 {
@@ -137,12 +166,21 @@ int TForm::ShowModal()
     QEventLoop* outer = modalLoop_;
     modalLoop_ = &loop;
     Show();
-    if (!window_->isHidden())
+    const bool onScreen = OnScreen();
+    if (onScreen && !window_->isHidden())
         loop.exec(QEventLoop::DialogExec);
     modalLoop_ = outer;
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    if (!onScreen)
+        throw std::runtime_error("La fenêtre « " + Caption().toStdString() + " » ne peut pas être affichée.");
     return modalResult_;
+}
+
+bool TForm::OnScreen() const
+{
+    const QWindow* handle = window_->windowHandle();
+    return handle && handle->isVisible() && !window_->testAttribute(Qt::WA_OutsideWSRange);
 }
 
 void TForm::SetModalResult(int result)

@@ -17,7 +17,8 @@ namespace tk {
 class FormWindow;
 
 enum class TCloseAction { None, Hide };
-enum class TPosition { Designed, ScreenCenter };
+enum class TPosition { Designed, ScreenCenter, MainFormCenter };
+enum class TFormBorderStyle { Sizeable, Single, Dialog, ToolWindow };
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -42,16 +43,21 @@ public:
     QString Caption() const;
     void SetCaption(const QString& caption);
     // Sizes in design pixels, scaled like every control's bounds. Changing
-    // the size again moves the anchored controls (TControl::SetAnchors).
+    // the size again moves the anchored controls (TControl::SetAnchors). A
+    // form given no size (or an empty one) is shown at a default design size.
     void SetClientSize(int width, int height);
     QSize ClientSize() const { return clientSize_; }
-    // A dialog border: the window cannot be resized, minimised or maximised.
-    void SetDialogBorder();
+    // A single border keeps the window at its size: the user cannot resize
+    // it; a dialog border cannot be minimised or maximised either; a tool
+    // window has a thin frame and a small title bar with only the close box.
+    void SetBorderStyle(TFormBorderStyle style);
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is
     // scaled by how much larger it is, so that no text gets clipped.
     double ScaleX() const { return scaleX_; }
     double ScaleY() const { return scaleY_; }
+    // Where the form appears: ScreenCenter on its first showing,
+    // MainFormCenter on every showing.
     void SetPosition(TPosition position) { position_ = position; }
     // Places the window's outer top-left corner on the screen.
     void MoveTo(int left, int top);
@@ -59,10 +65,16 @@ public:
 
     void Show();
     void Hide();
+    bool Showing() const;
+    // Paints the whole window now, without waiting for the message loop.
+    void Repaint();
     // Asks the form to close: OnCloseQuery may refuse, OnClose may keep it
     // open; closing the main form ends the program.
     void Close();
     // Shows the form and runs messages until it is hidden; returns ModalResult.
+    // Escape closes a modal form as its close box does. A window that the
+    // window system does not put on screen raises an error instead of
+    // leaving the caller in a loop nobody can end.
     int ShowModal();
     bool Modal() const { return modalLoop_ != nullptr; }
     int ModalResult() const { return modalResult_; }
@@ -92,13 +104,14 @@ public:
 private:
     friend class FormWindow;
     void WindowShown();
+    bool OnScreen() const;
 
     FormWindow* window_;
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
-    bool dialogBorder_ = false;
     QSize clientSize_;
+    bool fixedSize_ = false;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     QEventLoop* modalLoop_ = nullptr;

@@ -51,8 +51,14 @@ void FormWindow::showEvent(QShowEvent* event)
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() & ~Qt::KeypadModifier || !form_->DialogKey(event->key()))
-        QWidget::keyPressEvent(event);
+    // Reaches here only when the focused control did not use the key.
+    if (!(event->modifiers() & ~Qt::KeypadModifier) && form_->DialogKey(event->key()))
+        return;
+    if (form_->Modal() && event->matches(QKeySequence::Cancel)) {
+        Dispatch([this] { form_->Close(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FormWindow::FormAccepts(const std::vector<std::string>& paths)

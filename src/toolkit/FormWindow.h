@@ -9,8 +9,9 @@ namespace tk {
 class TForm;
 
 // The Qt window behind a TForm: turns the window system's close request
-// into TForm::Close, reports each showing and turns drags of local files
-// into the form's drag events.
+// into TForm::Close, reports each showing, turns drags of local files into
+// the form's drag events, and lets Escape close a modal form as a dialog's
+// Escape does.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm* form);

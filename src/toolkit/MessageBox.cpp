@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "toolkit/Application.h"
 
@@ -17,6 +18,24 @@ void PresentWithQt(TMsgIcon icon, const QString& title, const QString& text)
     QMessageBox box(icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information, title, text,
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+}
+
+bool AskWithQt(const QString& title, const QString& text)
+{
+    if (Application() && Application()->Terminated())
+        return false;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Oui"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Non"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+TQuestionPresenter& QuestionPresenter()
+{
+    static TQuestionPresenter presenter = AskWithQt;
+    return presenter;
 }
 
 TMessagePresenter& Presenter()
@@ -45,6 +64,19 @@ TMessagePresenter SetMessagePresenter(TMessagePresenter presenter)
 {
     TMessagePresenter previous = std::move(Presenter());
     Presenter() = presenter ? std::move(presenter) : TMessagePresenter(PresentWithQt);
+    return previous;
+}
+
+bool AskYesNo(const QString& text)
+{
+    TQuestionPresenter presenter = QuestionPresenter();
+    return presenter(QStringLiteral("Confirmation"), text);
+}
+
+TQuestionPresenter SetQuestionPresenter(TQuestionPresenter presenter)
+{
+    TQuestionPresenter previous = std::move(QuestionPresenter());
+    QuestionPresenter() = presenter ? std::move(presenter) : TQuestionPresenter(AskWithQt);
     return previous;
 }
 

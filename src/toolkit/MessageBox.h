@@ -19,4 +19,11 @@ void ShowErrorBox(const QString& text);
 using TMessagePresenter = std::function<void(TMsgIcon icon, const QString& title, const QString& text)>;
 TMessagePresenter SetMessagePresenter(TMessagePresenter presenter);
 
+// Asks a yes/no question (title "Confirmation"); true for "Oui".
+bool AskYesNo(const QString& text);
+
+// Who asks; tests swap in a stand-in. Returns the previous one.
+using TQuestionPresenter = std::function<bool(const QString& title, const QString& text)>;
+TQuestionPresenter SetQuestionPresenter(TQuestionPresenter presenter);
+
 } // namespace tk

@@ -4,11 +4,15 @@
 
 namespace tk {
 
-// A raised panel that holds other controls.
+enum class TBevelCut { None, Raised };
+
+// A panel that holds other controls; raised unless its bevel is taken away.
 class TPanel : public TWinControl {
 public:
     TPanel(TComponent* Owner, TWinControl* Parent, std::string Name);
     QWidget* ClientWidget() const override { return frame_; }
+
+    void SetBevelOuter(TBevelCut bevel);
 
 private:
     AlignContainer* frame_;

@@ -12,24 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedPath.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using testing_support::ScopedPath;
 using testing_support::TempFolder;
-
-// Sets $PATH for one test and puts the old value back.
-class ScopedPath {
-public:
-    explicit ScopedPath(const std::string& value) : old_(std::getenv("PATH") ? std::getenv("PATH") : "")
-    {
-        setenv("PATH", value.c_str(), 1);
-    }
-    ~ScopedPath() { setenv("PATH", old_.c_str(), 1); }
-
-private:
-    std::string old_;
-};
 
 std::string Script(const TempFolder& temp, const std::string& name, const std::string& body, mode_t mode = 0755)
 {

@@ -1,0 +1,159 @@
+#include "toolkit/DirectoryDialog.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "toolkit/Dispatch.h"
+#include "toolkit/MessageBox.h"
+
+namespace tk {
+
+namespace {
+
+// "/", the home folder and every mounted volume, each once.
+QStringList RootFolders()
+{
+    QStringList roots = {QStringLiteral("/"), QDir::homePath()};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady())
+            roots << volume.rootPath();
+    roots.removeDuplicates();
+    return roots;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& title, const QString& initialDir, bool allowCreate)
+    : QDialog(parent), allowCreate_(allowCreate)
+{
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+
+    roots_ = new QComboBox(this);
+    roots_->setObjectName(QStringLiteral("Roots"));
+    roots_->addItems(RootFolders());
+    layout->addWidget(roots_);
+
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    model_->setRootPath(QStringLiteral("/"));
+    tree_ = new QTreeView(this);
+    tree_->setObjectName(QStringLiteral("Tree"));
+    tree_->setModel(model_);
+    tree_->setHeaderHidden(true);
+    for (int column = 1; column < model_->columnCount(); ++column)
+        tree_->hideColumn(column);
+    layout->addWidget(tree_, 1);
+
+    layout->addWidget(new QLabel(QStringLiteral("Répertoire :"), this));
+    folder_ = new QLineEdit(this);
+    folder_->setObjectName(QStringLiteral("Folder"));
+    layout->addWidget(folder_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    layout->addWidget(buttons);
+
+    connect(roots_, &QComboBox::currentTextChanged, this, [this](const QString& root) { ShowRoot(root); });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeFolderChanged(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { Dispatch([this] { Confirm(); }); });
+    // The tree fills in as folders are read: keep the current one in view.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (tree_->currentIndex().isValid())
+            tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    ShowRoot(roots_->currentText());
+    if (!initialDir.isEmpty()) {
+        const QModelIndex start = model_->index(initialDir);
+        if (start.isValid()) {
+            tree_->setCurrentIndex(start);
+            tree_->scrollTo(start);
+        }
+    }
+    resize(360, 420);
+}
+
+void DirectoryDialog::ShowRoot(const QString& root)
+{
+    tree_->setRootIndex(model_->index(root));
+    tree_->setCurrentIndex(QModelIndex());
+    folder_->clear();
+}
+
+void DirectoryDialog::TreeFolderChanged()
+{
+    const QModelIndex current = tree_->currentIndex();
+    if (current.isValid())
+        folder_->setText(model_->filePath(current));
+}
+
+// A full path as typed, or a name inside the folder selected in the tree
+// (the root when none is).
+QString DirectoryDialog::TypedFolder() const
+{
+    const QString typed = folder_->text().trimmed();
+    if (typed.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(typed))
+        return QDir::cleanPath(typed);
+    const QModelIndex current = tree_->currentIndex();
+    const QString base = current.isValid() ? model_->filePath(current) : roots_->currentText();
+    return QDir::cleanPath(base + QLatin1Char('/') + typed);
+}
+
+void DirectoryDialog::Confirm()
+{
+    const QString folder = TypedFolder();
+    if (folder.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(folder).toStdString();
+    if (!IsFolder(path)) {
+        if (Exists(path)) {
+            ShowErrorBox(QStringLiteral("« %1 » n'est pas un répertoire.").arg(folder));
+            return;
+        }
+        if (!allowCreate_ || !AskYesNo(QStringLiteral("Le répertoire spécifié n'existe pas. Le créer ?")))
+            return;
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        if (error || !IsFolder(path)) {
+            ShowErrorBox(QStringLiteral("Le répertoire « %1 » ne peut pas être créé : %2")
+                             .arg(folder, QString::fromLocal8Bit(error.message())));
+            return;
+        }
+    }
+    chosen_ = folder;
+    accept();
+}
+
+} // namespace tk
