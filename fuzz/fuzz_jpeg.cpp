@@ -10,11 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::span<const std::uint8_t> input(data, size);
     imaging::Decoded decoded;
     imaging::DecodeJpeg(input, {}, decoded);
-    // The first byte is always FF in a JPEG: use the last one to pick a box,
-    // so that every scale from 1/8 up gets exercised.
-    if (size > 0) {
-        int side = 1 + data[size - 1] % 64;
-        imaging::DecodeJpeg(input, {side, side * 2 / 3 + 1}, decoded);
-    }
+    // The first byte is always FF in a JPEG: use the last one to pick a
+    // scale, so that every one from 1/8 up gets exercised.
+    if (size > 0)
+        imaging::DecodeJpeg(input, {1 + data[size - 1] % 8}, decoded);
     return 0;
 }

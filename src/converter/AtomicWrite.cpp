@@ -12,7 +12,19 @@
 namespace converter {
 namespace {
 
-constexpr std::array kCleanupSignals{SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+// Every signal whose default action ends the process and that a handler can
+// catch, the real-time ones included (their numbers are known only at run
+// time). SIGXFSZ is not among them: it is ignored during the write, so that
+// a file-size limit makes the write fail with a message instead.
+template <typename F>
+void ForEachCleanupSignal(F&& f)
+{
+    for (int s : {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
+                  SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSYS})
+        f(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        f(s);
+}
 
 // The temporary file a signal handler must remove; null outside a write.
 const char* volatile g_temporaryPath = nullptr;
@@ -33,8 +45,7 @@ public:
     {
         sigset_t set;
         sigemptyset(&set);
-        for (int s : kCleanupSignals)
-            sigaddset(&set, s);
+        ForEachCleanupSignal([&](int s) { sigaddset(&set, s); });
         ::sigprocmask(SIG_BLOCK, &set, &previous_);
     }
     ~SignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -53,15 +64,18 @@ public:
         if (fd_ < 0)
             return;
         g_temporaryPath = path_.c_str();
-        for (std::size_t i = 0; i < kCleanupSignals.size(); ++i) {
+        ForEachCleanupSignal([&](int s) {
             struct sigaction action {};
             action.sa_handler = RemoveTemporaryAndDie;
             sigemptyset(&action.sa_mask);
-            ::sigaction(kCleanupSignals[i], &action, &previous_[i]);
+            ::sigaction(s, &action, &previous_[s]);
             // A signal the caller chose to ignore stays ignored.
-            if (previous_[i].sa_handler == SIG_IGN)
-                ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
-        }
+            if (previous_[s].sa_handler == SIG_IGN)
+                ::sigaction(s, &previous_[s], nullptr);
+        });
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previous_[SIGXFSZ]);
     }
 
     ~TemporaryFile()
@@ -105,13 +119,13 @@ private:
         if (!registered())
             return;
         g_temporaryPath = nullptr;
-        for (std::size_t i = 0; i < kCleanupSignals.size(); ++i)
-            ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
+        ForEachCleanupSignal([&](int s) { ::sigaction(s, &previous_[s], nullptr); });
+        ::sigaction(SIGXFSZ, &previous_[SIGXFSZ], nullptr);
     }
 
     std::string path_;
     int fd_ = -1;
-    std::array<struct sigaction, kCleanupSignals.size()> previous_{};
+    std::array<struct sigaction, NSIG> previous_{}; // by signal number
 };
 
 std::string FolderOf(const std::string& path)
@@ -146,26 +160,64 @@ mode_t DefaultFileMode()
     return 0666 & ~mask;
 }
 
+// What is known of the file a write replaces.
+struct Replaced {
+    bool exists = false;
+    struct stat status {};
+};
+
+// Refuses a target that must not be replaced. A symbolic link is replaced
+// by the new file and what it points to is left alone (following it would
+// let a planted link overwrite any file the user can write), so it counts
+// as no file at all.
+imaging::Status CheckTarget(const std::string& target, Replaced& replaced)
+{
+    if (::lstat(target.c_str(), &replaced.status) != 0)
+        return errno == ENOENT ? imaging::Status::Ok() : Failure("cannot write");
+    const mode_t mode = replaced.status.st_mode;
+    if (S_ISLNK(mode))
+        return imaging::Status::Ok();
+    if (S_ISDIR(mode))
+        return imaging::Status::Error("is a folder");
+    if (!S_ISREG(mode))
+        return imaging::Status::Error("is not a regular file");
+    if ((mode & S_IWUSR) == 0)
+        return imaging::Status::Error("is read-only");
+    replaced.exists = true;
+    return imaging::Status::Ok();
+}
+
+// Gives the new file the replaced one's owner and group where the system
+// permits it: root keeps both; a user keeps the group when a member of it.
+// Otherwise the file is the writer's, as any new file would be.
+void KeepOwnerAndGroup(int fd, const struct stat& old)
+{
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid())
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
 } // namespace
 
 imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes)
 {
-    struct stat existing {};
-    const bool replaces = ::stat(target.c_str(), &existing) == 0;
-    if (!replaces && errno != ENOENT)
-        return Failure("cannot write");
-    if (replaces && S_ISDIR(existing.st_mode))
-        return imaging::Status::Error("is a folder");
-    const mode_t mode = replaces ? (existing.st_mode & 07777) : DefaultFileMode();
+    Replaced replaced;
+    if (imaging::Status check = CheckTarget(target, replaced); !check)
+        return check;
+    const mode_t mode = replaced.exists ? (replaced.status.st_mode & 07777) : DefaultFileMode();
 
     TemporaryFile temporary(FolderOf(target));
     if (!temporary.created())
         return Failure("cannot create a file in its folder");
     if (!WriteAll(temporary.fd(), bytes))
         return Failure("cannot write");
+    if (replaced.exists)
+        KeepOwnerAndGroup(temporary.fd(), replaced.status);
+    // After the owner: a change of owner clears the set-id bits.
     if (::fchmod(temporary.fd(), mode) != 0)
         return Failure("cannot set permissions");
-    if (replaces && ::fsync(temporary.fd()) != 0)
+    if (replaced.exists && ::fsync(temporary.fd()) != 0)
         return Failure("cannot flush to disk");
     if (!temporary.Close())
         return Failure("cannot write");

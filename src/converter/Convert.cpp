@@ -1,20 +1,22 @@
 #include "converter/Convert.h"
 
+#include <new>
 #include <utility>
 
 #include "converter/AtomicWrite.h"
-#include "converter/JpegHeader.h"
-#include "converter/ReadFile.h"
-#include "converter/ShrinkOnLoad.h"
 #include "imaging/Exif.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegEncoder.h"
+#include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
+#include "imaging/OutOfMemory.h"
 #include "imaging/PngEncoder.h"
+#include "imaging/ReadFile.h"
 #include "imaging/Resize.h"
 #include "imaging/Sharpen.h"
+#include "imaging/ShrinkOnLoad.h"
 
 namespace converter {
 namespace {
@@ -23,6 +25,16 @@ using imaging::Size;
 using imaging::Status;
 
 Status FailedOn(const std::string& file, const std::string& reason) { return Status::Error(file + ": " + reason); }
+
+// A step on the picture failed. Memory that ran out is reported for the
+// output picture, whatever size the step works at (the resize, before the
+// picture is turned upright, has its sides swapped).
+Status StepFailed(const std::string& source, const Status& step, Size output)
+{
+    if (imaging::IsOutOfMemory(step))
+        return FailedOn(source, imaging::NotEnoughMemory(output.width, output.height).message());
+    return FailedOn(source, step.message());
+}
 
 Size Swapped(Size size) { return {size.height, size.width}; }
 
@@ -50,27 +62,29 @@ Status Encode(const Options& options, const imaging::Image& image, const imaging
     return imaging::EncodePng(image, png, metadata, out);
 }
 
-} // namespace
-
-Status Convert(const Options& options)
+// The steps of Convert. `picture` follows the size of the picture being
+// made, for the message when an allocation throws.
+Status ConvertSteps(const Options& options, Size& picture)
 {
     imaging::Decoded decoded;
     Size stored;
     {
         std::vector<std::uint8_t> data;
-        if (Status read = ReadWholeFile(options.source, data); !read)
+        if (Status read = imaging::ReadWholeFile(options.source, data); !read)
             return FailedOn(options.source, read.message());
         // A JPEG's header tells the output size before decoding, so that it
         // can be decoded no larger than needed.
-        const JpegHeader header =
-            imaging::LooksLikeJpeg(data) ? ReadJpegHeader(data).value_or(JpegHeader{}) : JpegHeader{};
+        const imaging::JpegHeader header = imaging::LooksLikeJpeg(data)
+            ? imaging::ReadJpegHeader(data).value_or(imaging::JpegHeader{})
+            : imaging::JpegHeader{};
         const bool known = header.stored.width > 0;
-        imaging::TargetBox box;
+        imaging::DecodeScale scale;
         if (known && options.width > 0) {
             const Size upright = Upright(header.stored, header.orientation);
-            box = ShrinkOnLoadBox(upright, TargetSize(options, upright));
+            scale = imaging::ShrinkOnLoadScale(upright, TargetSize(options, upright));
         }
-        if (Status decode = imaging::DecodeImage(data, box, decoded); !decode)
+        picture = header.stored;
+        if (Status decode = imaging::DecodeImage(data, scale, decoded); !decode)
             return FailedOn(options.source, decode.message());
         stored = {decoded.image.width, decoded.image.height};
         if (known && header.stored.width >= stored.width && header.stored.height >= stored.height)
@@ -83,15 +97,18 @@ Status Convert(const Options& options)
     const Size storedTarget = imaging::OrientationSwapsAxes(orientation) ? Swapped(target) : target;
 
     imaging::Image image = std::move(decoded.image);
+    picture = target;
     if (image.width != storedTarget.width || image.height != storedTarget.height) {
         if (Status resize = imaging::Resize(image, storedTarget.width, storedTarget.height, options.filter, image);
             !resize)
-            return FailedOn(options.source, resize.message());
+            return StepFailed(options.source, resize, target);
     }
     if (orientation != 1)
-        image = imaging::MakeUpright(image, orientation);
+        if (Status turn = imaging::MakeUpright(image, orientation, image); !turn)
+            return StepFailed(options.source, turn, target);
     if (options.sharpen)
-        imaging::Sharpen(image);
+        if (Status sharpen = imaging::Sharpen(image); !sharpen)
+            return FailedOn(options.source, sharpen.message());
     imaging::ResetExifOrientation(decoded.metadata.exif);
 
     std::vector<std::uint8_t> encoded;
@@ -100,6 +117,20 @@ Status Convert(const Options& options)
     if (Status write = WriteFileAtomically(options.output, encoded); !write)
         return FailedOn(options.output, write.message());
     return Status::Ok();
+}
+
+} // namespace
+
+Status Convert(const Options& options)
+{
+    // The codecs and the resize report a failed allocation as a status; a
+    // copy made on the way between them may still throw.
+    Size picture;
+    try {
+        return ConvertSteps(options, picture);
+    } catch (const std::bad_alloc&) {
+        return FailedOn(options.source, imaging::NotEnoughMemory(picture.width, picture.height).message());
+    }
 }
 
 } // namespace converter

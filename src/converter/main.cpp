@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "converter/Convert.h"
+#include "converter/EscapeControlBytes.h"
 #include "converter/Options.h"
 
 int main(int argc, char** argv)
@@ -17,14 +18,14 @@ int main(int argc, char** argv)
         std::puts("nconvert " TAVELUNE_VERSION);
         return 0;
     case converter::Action::Refuse:
-        std::fprintf(stderr, "nconvert: %s\n", command.error.c_str());
+        std::fprintf(stderr, "nconvert: %s\n", converter::EscapeControlBytes(command.error).c_str());
         return 2;
     case converter::Action::Convert:
         break;
     }
     const imaging::Status status = converter::Convert(command.options);
     if (!status) {
-        std::fprintf(stderr, "nconvert: %s\n", status.message().c_str());
+        std::fprintf(stderr, "nconvert: %s\n", converter::EscapeControlBytes(status.message()).c_str());
         return 1;
     }
     return 0;

@@ -11,14 +11,18 @@ struct Decoded {
     Image image;
     int orientation = 1;
     Metadata metadata;
+    // The stored size in the file, when the decoder shrank the picture on
+    // load (image then holds fewer pixels); 0 x 0 for a full-size decode.
+    int fullWidth = 0;
+    int fullHeight = 0;
 };
 
-// The box the caller will fit the upright picture into, so that a decoder
-// that can shrink while decoding (JPEG) decodes no larger than needed.
-// 0 x 0 asks for full size.
-struct TargetBox {
-    int width = 0;
-    int height = 0;
+// The scale, in eighths, at which a decoder that can shrink while decoding
+// (JPEG, inside its inverse DCT) decodes: 8 is full size, 4 a half, 2 a
+// quarter, 1 an eighth, each side rounded up. The caller chooses it; other
+// decoders always decode at full size.
+struct DecodeScale {
+    int eighths = 8;
 };
 
 } // namespace imaging

@@ -6,10 +6,10 @@
 
 namespace imaging {
 
-Status DecodeImage(std::span<const std::uint8_t> data, TargetBox box, Decoded& out)
+Status DecodeImage(std::span<const std::uint8_t> data, DecodeScale scale, Decoded& out)
 {
     if (LooksLikeJpeg(data))
-        return DecodeJpeg(data, box, out);
+        return DecodeJpeg(data, scale, out);
     if (LooksLikePng(data))
         return DecodePng(data, out);
     if (LooksLikeTga(data))

@@ -8,7 +8,7 @@
 namespace imaging {
 
 // Picks the decoder from the file's content (JPEG, PNG, then TGA), never
-// from its name. `box` is passed on to decoders that can shrink on load.
-Status DecodeImage(std::span<const std::uint8_t> data, TargetBox box, Decoded& out);
+// from its name. `scale` is passed on to decoders that can shrink on load.
+Status DecodeImage(std::span<const std::uint8_t> data, DecodeScale scale, Decoded& out);
 
 } // namespace imaging

@@ -1,21 +1,23 @@
 #include "imaging/JpegDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include "imaging/CodecGuard.h"
 #include "imaging/DecodeAllocation.h"
 #include "imaging/Exif.h"
-#include "imaging/FitSize.h"
 #include "imaging/JpegErrors.h"
 #include "imaging/JpegMarkers.h"
 #include "imaging/Limits.h"
-#include "imaging/Orientation.h"
+#include "imaging/OutOfMemory.h"
 
 namespace imaging {
 namespace {
@@ -78,31 +80,6 @@ void FinishStep(void* context)
     jpeg_finish_decompress(&s.cinfo);
 }
 
-// The scale, in eighths, to decode at: the smallest of 1/8, 1/4, 1/2 and
-// 1/1 whose output still covers the size the upright picture will be
-// resized to. Decoding below that size and enlarging afterwards would cost
-// far more quality than it saves time. The other eighths are left out on
-// purpose: libjpeg-turbo has no SIMD code for their odd-sized inverse DCTs
-// (decoding at 5/8 measured slower than at 8/8), and their sharper cut-off
-// strays further from a plain resize of the full picture (35-42 dB against
-// it on some photos, where 1/2 and 1/4 stay near 50 dB).
-int ChooseScale(int width, int height, int orientation, TargetBox box)
-{
-    if (box.width <= 0 || box.height <= 0)
-        return 8;
-    bool swap = OrientationSwapsAxes(orientation);
-    Size upright = swap ? Size{height, width} : Size{width, height};
-    Size fitted = FitWithin(upright.width, upright.height, box.width, box.height);
-    Size needed = swap ? Size{fitted.height, fitted.width} : fitted;
-    for (int n : {1, 2, 4}) {
-        long long scaledWidth = (static_cast<long long>(width) * n + 7) / 8;
-        long long scaledHeight = (static_cast<long long>(height) * n + 7) / 8;
-        if (scaledWidth >= needed.width && scaledHeight >= needed.height)
-            return n;
-    }
-    return 8;
-}
-
 // Adobe writes CMYK (and YCCK, which libjpeg turns into CMYK) inverted:
 // 255 means no ink. Other writers store ink amounts as they are.
 void CmykToRgb(Image& image, bool inverted)
@@ -137,9 +114,35 @@ J_COLOR_SPACE OutputColorSpace(J_COLOR_SPACE stored)
     }
 }
 
-Status Failure(const DecodeSession& s) { return Status::Error(std::string("JPEG: ") + s.errors.message); }
+Status Failure(const DecodeSession& s)
+{
+    if (s.errors.pub.msg_code == JERR_OUT_OF_MEMORY)
+        return NotEnoughMemory(s.cinfo.image_width, s.cinfo.image_height);
+    return Status::Error(std::string("JPEG: ") + s.errors.message);
+}
 
-Status Decode(DecodeSession& s, TargetBox box, Decoded& out)
+// A few bytes whose frame header claims a huge picture would have its
+// buffers made (and, progressive, its coefficients) before the data is
+// found missing. With Huffman coding every block of a component in a scan
+// costs at least one bit, and a valid file codes every block of at least one
+// component, so the file must hold a bit per block of its smallest
+// component. Arithmetic coding has no such floor and is not bounded here.
+Status CheckRoomForData(const jpeg_decompress_struct& cinfo, std::size_t fileSize)
+{
+    if (cinfo.arith_code)
+        return Status::Ok();
+    std::uint64_t fewestBlocks = UINT64_MAX;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        fewestBlocks = std::min(fewestBlocks, std::uint64_t(c.width_in_blocks) * c.height_in_blocks);
+    }
+    if (std::uint64_t(fileSize) * 8 >= fewestBlocks)
+        return Status::Ok();
+    return Status::Error("JPEG: " + std::to_string(fileSize) + " bytes cannot hold a picture of " +
+                         std::to_string(cinfo.image_width) + " x " + std::to_string(cinfo.image_height) + " pixels");
+}
+
+Status Decode(DecodeSession& s, DecodeScale scale, Decoded& out)
 {
     j_decompress_ptr cinfo = &s.cinfo;
     cinfo->err = InstallJpegErrors(s.errors);
@@ -148,9 +151,11 @@ Status Decode(DecodeSession& s, TargetBox box, Decoded& out)
 
     if (Status size = CheckDecodeSize("JPEG", cinfo->image_width, cinfo->image_height); !size)
         return size;
+    if (Status room = CheckRoomForData(*cinfo, s.size); !room)
+        return room;
 
     out.orientation = ReadExifOrientation(FindJpegExif(cinfo->marker_list));
-    cinfo->scale_num = ChooseScale(int(cinfo->image_width), int(cinfo->image_height), out.orientation, box);
+    cinfo->scale_num = static_cast<unsigned>(std::clamp(scale.eighths, 1, 8));
     cinfo->scale_denom = 8;
     cinfo->out_color_space = OutputColorSpace(cinfo->jpeg_color_space);
     cinfo->dct_method = JDCT_ISLOW;
@@ -161,9 +166,13 @@ Status Decode(DecodeSession& s, TargetBox box, Decoded& out)
     image.width = int(cinfo->output_width);
     image.height = int(cinfo->output_height);
     image.channels = cinfo->output_components;
+    if (cinfo->scale_num != cinfo->scale_denom) {
+        out.fullWidth = int(cinfo->image_width);
+        out.fullHeight = int(cinfo->image_height);
+    }
     std::vector<std::uint8_t*> rows;
     if (!AllocateRows(image, rows))
-        return Status::Error("JPEG: out of memory");
+        return NotEnoughMemory(image.width, image.height);
     s.rows = rows.data();
     if (!RunGuarded(s.errors.jump, ReadRowsStep, &s))
         return Failure(s);
@@ -184,7 +193,7 @@ bool LooksLikeJpeg(std::span<const std::uint8_t> data)
     return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-Status DecodeJpeg(std::span<const std::uint8_t> data, TargetBox box, Decoded& out)
+Status DecodeJpeg(std::span<const std::uint8_t> data, DecodeScale scale, Decoded& out)
 {
     out = Decoded{};
     if (data.empty())
@@ -192,7 +201,12 @@ Status DecodeJpeg(std::span<const std::uint8_t> data, TargetBox box, Decoded& ou
     DecodeSession session;
     session.data = data.data();
     session.size = data.size();
-    Status status = Decode(session, box, out);
+    Status status = Status::Ok();
+    try {
+        status = Decode(session, scale, out);
+    } catch (const std::bad_alloc&) { // the metadata's copies
+        status = NotEnoughMemory(session.cinfo.image_width, session.cinfo.image_height);
+    }
     jpeg_destroy_decompress(&session.cinfo);
     if (!status)
         out = Decoded{};

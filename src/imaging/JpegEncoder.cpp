@@ -10,6 +10,7 @@
 #include "imaging/CodecGuard.h"
 #include "imaging/JpegErrors.h"
 #include "imaging/JpegMarkers.h"
+#include "imaging/OutOfMemory.h"
 
 namespace imaging {
 namespace {
@@ -165,7 +166,7 @@ Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata, std
         if (image.hasAlpha())
             scratch.resize(static_cast<std::size_t>(image.width) * (image.channels - 1));
     } catch (const std::bad_alloc&) {
-        return Status::Error("JPEG: out of memory");
+        return NotEnoughMemory(image.width, image.height);
     }
     s.scratch = scratch.data();
     s.destination.pub.init_destination = InitDestination;
@@ -177,6 +178,8 @@ Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata, std
     jpeg_destroy_compress(&s.cinfo);
     if (!written) {
         out.clear();
+        if (s.errors.pub.msg_code == JERR_OUT_OF_MEMORY) // libjpeg's or our output buffer
+            return NotEnoughMemory(image.width, image.height);
         return Status::Error(std::string("JPEG: ") + s.errors.message);
     }
     return Status::Ok();

@@ -10,8 +10,10 @@ inline constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 28;
 // Largest side any decoder or resize accepts.
 inline constexpr int kMaxSide = 1 << 20;
 
-// A progressive JPEG with more scans than this is refused (a real encoder
-// writes about ten; thousands of tiny scans are a known denial-of-service).
-inline constexpr int kMaxJpegScans = 1000;
+// A progressive JPEG with more scans than this is refused. Real encoders
+// write about ten (libjpeg's standard script: 10 for colour, 6 for grey)
+// and twenty at most, while each scan costs a pass over the whole picture:
+// a small crafted file of thousands of tiny scans takes seconds.
+inline constexpr int kMaxJpegScans = 100;
 
 } // namespace imaging

@@ -1,6 +1,10 @@
 #include "imaging/Orientation.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
+
+#include "imaging/OutOfMemory.h"
 
 namespace imaging {
 namespace {
@@ -54,26 +58,33 @@ struct SourceOf {
 
 } // namespace
 
-Image MakeUpright(const Image& stored, int orientation)
+Status MakeUpright(const Image& stored, int orientation, Image& out)
 {
-    if (orientation < 2 || orientation > 8 || stored.channels < 1 ||
-        stored.pixels.size() != stored.stride() * stored.height)
-        return stored;
-
     const bool swap = OrientationSwapsAxes(orientation);
     Image upright{swap ? stored.height : stored.width, swap ? stored.width : stored.height, stored.channels, {}};
-    upright.pixels.resize(stored.pixels.size());
+    try {
+        if (orientation < 2 || orientation > 8 || stored.channels < 1 ||
+            stored.pixels.size() != stored.stride() * stored.height) {
+            if (&out != &stored)
+                out = stored;
+            return Status::Ok();
+        }
+        upright.pixels.resize(stored.pixels.size());
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory(upright.width, upright.height);
+    }
     const SourceOf sourceOf{orientation, stored.width, stored.height};
     const std::size_t pixelSize = static_cast<std::size_t>(stored.channels);
     for (int y = 0; y < upright.height; ++y) {
-        std::uint8_t* out = upright.row(y);
-        for (int x = 0; x < upright.width; ++x, out += pixelSize) {
+        std::uint8_t* pixel = upright.row(y);
+        for (int x = 0; x < upright.width; ++x, pixel += pixelSize) {
             int sx = 0, sy = 0;
             sourceOf(x, y, sx, sy);
-            std::memcpy(out, stored.row(sy) + sx * pixelSize, pixelSize);
+            std::memcpy(pixel, stored.row(sy) + sx * pixelSize, pixelSize);
         }
     }
-    return upright;
+    out = std::move(upright);
+    return Status::Ok();
 }
 
 } // namespace imaging

@@ -1,12 +1,14 @@
 #include "imaging/PngDecoder.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "imaging/CodecGuard.h"
 #include "imaging/DecodeAllocation.h"
 #include "imaging/Limits.h"
+#include "imaging/OutOfMemory.h"
 #include "imaging/PngErrors.h"
 
 namespace imaging {
@@ -94,7 +96,12 @@ void ReadImageStep(void* context)
     png_read_end(s.png, nullptr); // checks the remaining chunks up to IEND
 }
 
-Status Failure(const ReadSession& s) { return Status::Error(std::string("PNG: ") + s.errors.message); }
+Status Failure(const ReadSession& s)
+{
+    if (IsPngMemoryError(s.errors))
+        return NotEnoughMemory(s.width, s.height);
+    return Status::Error(std::string("PNG: ") + s.errors.message);
+}
 
 void CollectMetadata(const ReadSession& s, Metadata& metadata)
 {
@@ -115,23 +122,44 @@ std::uint32_t BigEndian32(const std::uint8_t* p)
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
+// A few bytes of compressed data can claim a gigabyte of pixels. Deflate
+// cannot expand data more than about 1032-fold, so the bytes left in the
+// file after the header bound the rows it can hold; a picture larger than
+// that is refused before its buffer is allocated.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+Status CheckRoomForData(const ReadSession& s)
+{
+    const std::uint64_t storedBytes = std::uint64_t(png_get_rowbytes(s.png, s.info)) * s.height;
+    const std::uint64_t left = s.size - s.position;
+    if (storedBytes <= left * kMaxDeflateRatio)
+        return Status::Ok();
+    return Status::Error("PNG: " + std::to_string(left) + " bytes of data cannot hold a picture of " +
+                         std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels");
+}
+
 Status Decode(ReadSession& s, Decoded& out)
 {
     // IHDR must come first: its size fields sit right after the signature
     // and the chunk's length and name. Checking them here gives a clearer
     // message than libpng's own limit ("Invalid IHDR data").
     constexpr std::size_t kWidthAt = 16, kHeightAt = 20;
-    if (s.size >= kHeightAt + 4 && std::memcmp(s.data + 12, "IHDR", 4) == 0)
-        if (Status size = CheckDecodeSize("PNG", BigEndian32(s.data + kWidthAt), BigEndian32(s.data + kHeightAt));
-            !size)
+    if (s.size >= kHeightAt + 4 && std::memcmp(s.data + 12, "IHDR", 4) == 0) {
+        s.width = BigEndian32(s.data + kWidthAt);
+        s.height = BigEndian32(s.data + kHeightAt);
+        if (Status size = CheckDecodeSize("PNG", s.width, s.height); !size)
             return size;
+    }
     if (!RunGuarded(s.errors.jump, ReadHeaderStep, &s))
         return Failure(s);
     if (!s.info)
-        return Status::Error("PNG: out of memory");
-    if (Status size = CheckDecodeSize("PNG", png_get_image_width(s.png, s.info), png_get_image_height(s.png, s.info));
-        !size)
+        return NotEnoughMemory(s.width, s.height);
+    s.width = png_get_image_width(s.png, s.info);
+    s.height = png_get_image_height(s.png, s.info);
+    if (Status size = CheckDecodeSize("PNG", s.width, s.height); !size)
         return size;
+    if (Status room = CheckRoomForData(s); !room)
+        return room;
     if (!RunGuarded(s.errors.jump, SetTransformsStep, &s))
         return Failure(s);
 
@@ -143,7 +171,7 @@ Status Decode(ReadSession& s, Decoded& out)
         return Status::Error("PNG: unexpected pixel layout");
     std::vector<std::uint8_t*> rows;
     if (!AllocateRows(image, rows))
-        return Status::Error("PNG: out of memory");
+        return NotEnoughMemory(image.width, image.height);
     s.rows = rows.data();
     if (!RunGuarded(s.errors.jump, ReadImageStep, &s))
         return Failure(s);
@@ -164,7 +192,12 @@ Status DecodePng(std::span<const std::uint8_t> data, Decoded& out)
     ReadSession session;
     session.data = data.data();
     session.size = data.size();
-    Status status = Decode(session, out);
+    Status status = Status::Ok();
+    try {
+        status = Decode(session, out);
+    } catch (const std::bad_alloc&) { // the metadata's copies
+        status = NotEnoughMemory(session.width, session.height);
+    }
     png_destroy_read_struct(&session.png, &session.info, nullptr);
     if (!status)
         out = Decoded{};

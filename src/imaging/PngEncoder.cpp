@@ -5,6 +5,8 @@
 #include <string>
 
 #include "imaging/CodecGuard.h"
+#include "imaging/Limits.h"
+#include "imaging/OutOfMemory.h"
 #include "imaging/PngErrors.h"
 #include "imaging/Quantize.h"
 
@@ -63,6 +65,9 @@ void WriteStep(void* context)
     // colour model, say) is left out rather than failing the picture.
     png_set_benign_errors(png, 1);
     png_set_write_fn(png, &s, WriteToVector, FlushNothing);
+    // libpng's own default stops at a million pixels a side; every picture
+    // the decoders and the resize accept can be written.
+    png_set_user_limits(png, kMaxSide, kMaxSide);
     png_set_compression_level(png, s.compressionLevel);
     png_set_IHDR(png, info, s.width, s.height, s.bitDepth, s.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -148,7 +153,7 @@ Status EncodePng(const Image& image, const PngOptions& options, const Metadata& 
     try {
         rows.resize(image.height);
     } catch (const std::bad_alloc&) {
-        return Status::Error("PNG: out of memory");
+        return NotEnoughMemory(image.width, image.height);
     }
     for (int y = 0; y < image.height; ++y)
         rows[y] = options.colors != 0 ? indexed.indices.data() + std::size_t(y) * image.width
@@ -160,7 +165,9 @@ Status EncodePng(const Image& image, const PngOptions& options, const Metadata& 
     png_destroy_write_struct(&s.png, &s.info);
     if (!written || !created) {
         out.clear();
-        return Status::Error(std::string("PNG: ") + (written ? "out of memory" : s.errors.message));
+        if (!created || IsPngMemoryError(s.errors))
+            return NotEnoughMemory(image.width, image.height);
+        return Status::Error(std::string("PNG: ") + s.errors.message);
     }
     return Status::Ok();
 }

@@ -1,6 +1,7 @@
 #include "imaging/PngErrors.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace imaging {
 
@@ -12,5 +13,7 @@ void PngError(png_structp png, png_const_charp message)
 }
 
 void PngWarning(png_structp, png_const_charp) {}
+
+bool IsPngMemoryError(const PngErrorState& state) { return ::strcasestr(state.message, "memory") != nullptr; }
 
 } // namespace imaging

@@ -14,6 +14,10 @@ struct PngErrorState {
 };
 
 [[noreturn]] void PngError(png_structp png, png_const_charp message);
+
+// True when the stored message says that libpng (or our own output
+// buffer) ran out of memory.
+bool IsPngMemoryError(const PngErrorState& state);
 void PngWarning(png_structp png, png_const_charp message);
 
 } // namespace imaging

@@ -1,6 +1,7 @@
 #include "imaging/Quantize.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <numeric>
@@ -8,6 +9,8 @@
 
 #include <libimagequant.h>
 #include <omp.h>
+
+#include "imaging/OutOfMemory.h"
 
 namespace imaging {
 namespace {
@@ -46,10 +49,10 @@ void RowAsRgba(liq_color out[], int y, int width, void* context)
     }
 }
 
-Status QuantizeError(const char* what, liq_error error)
+Status QuantizeError(const Image& image, const char* what, liq_error error)
 {
     if (error == LIQ_OUT_OF_MEMORY)
-        return Status::Error("palette: out of memory");
+        return NotEnoughMemory(image.width, image.height);
     return Status::Error(std::string("palette: ") + what + " failed (libimagequant error " +
                          std::to_string(int(error)) + ")");
 }
@@ -73,6 +76,35 @@ void OrderTranslucentFirst(IndexedImage& out)
         index = newIndex[index];
 }
 
+// libimagequant parallelises with OpenMP. For the small pictures a palette
+// is made of, threads cost more than they bring, and idle OpenMP threads
+// spin on every core while the rest of the run goes on. The thread count is
+// a setting of the calling thread, so it is put back afterwards.
+class OneOpenMpThread {
+public:
+    OneOpenMpThread() : previous_(omp_get_max_threads()) { omp_set_num_threads(1); }
+    ~OneOpenMpThread() { omp_set_num_threads(previous_); }
+    OneOpenMpThread(const OneOpenMpThread&) = delete;
+    OneOpenMpThread& operator=(const OneOpenMpThread&) = delete;
+
+private:
+    int previous_;
+};
+
+// libimagequant does not survive every failed allocation (it may free a
+// pointer it never got), so the room it needs is tried first: its tables
+// take about 20 MB, then a few bytes per pixel (measured); this asks for
+// more than that.
+bool RoomForQuantizer(const Image& image) noexcept
+{
+    const std::size_t bytes = (std::size_t(32) << 20) + std::size_t(image.width) * std::size_t(image.height) * 8;
+    void* volatile probe = std::malloc(bytes); // volatile: the pair is not optimised away
+    if (!probe)
+        return false;
+    std::free(probe);
+    return true;
+}
+
 } // namespace
 
 Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
@@ -80,25 +112,24 @@ Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
     out = IndexedImage{};
     if (colors < 2 || colors > 256)
         return Status::Error("palette: colour count must be 2 to 256");
+    if (!RoomForQuantizer(image))
+        return NotEnoughMemory(image.width, image.height);
     std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
     if (!attr)
-        return Status::Error("palette: out of memory");
+        return NotEnoughMemory(image.width, image.height);
     // Speed 7 of 10 costs about a decibel against the default and saves a
     // fifth of a thumbnail run; from 8 on, alpha loses precision.
     liq_set_speed(attr.get(), 7);
-    // libimagequant parallelises with OpenMP. For the small pictures a
-    // palette is made of, threads cost more than they bring, and idle
-    // OpenMP threads spin on every core while the rest of the run goes on.
-    omp_set_num_threads(1);
+    const OneOpenMpThread oneThread;
     if (liq_error e = liq_set_max_colors(attr.get(), colors); e != LIQ_OK)
-        return QuantizeError("colour count", e);
+        return QuantizeError(image, "colour count", e);
     std::unique_ptr<liq_image, ImageDeleter> input(
         liq_image_create_custom(attr.get(), RowAsRgba, const_cast<Image*>(&image), image.width, image.height, 0));
     if (!input)
         return Status::Error("palette: invalid picture");
     liq_result* rawResult = nullptr;
     if (liq_error e = liq_image_quantize(input.get(), attr.get(), &rawResult); e != LIQ_OK)
-        return QuantizeError("quantisation", e);
+        return QuantizeError(image, "quantisation", e);
     std::unique_ptr<liq_result, ResultDeleter> result(rawResult);
     liq_set_dithering_level(result.get(), 1.0f);
 
@@ -107,11 +138,11 @@ Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
         out.height = image.height;
         out.indices.resize(static_cast<std::size_t>(image.width) * image.height);
     } catch (const std::bad_alloc&) {
-        return Status::Error("palette: out of memory");
+        return NotEnoughMemory(image.width, image.height);
     }
     if (liq_error e = liq_write_remapped_image(result.get(), input.get(), out.indices.data(), out.indices.size());
         e != LIQ_OK)
-        return QuantizeError("remapping", e);
+        return QuantizeError(image, "remapping", e);
     // The palette is final only after remapping.
     const liq_palette* palette = liq_get_palette(result.get());
     for (unsigned i = 0; i < palette->count; ++i) {

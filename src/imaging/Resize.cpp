@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
+#include "imaging/FitSize.h"
 #include "imaging/Limits.h"
+#include "imaging/OutOfMemory.h"
 #include "imaging/Premultiply.h"
 #include "imaging/ResampleWeights.h"
 
@@ -225,19 +228,34 @@ Image ResizeWithAlpha(const Image& src, int width, int height, Filter filter)
     return out;
 }
 
+// The picture between the two passes, as ResizeOpaque and ResizeWithAlpha
+// make it (0 x 0 when one pass is enough).
+Size IntermediateSize(const Image& src, int width, int height)
+{
+    if (src.hasAlpha())
+        return {width, src.height};
+    if (width == src.width || height == src.height)
+        return {};
+    return height < src.height ? Size{src.width, height} : Size{width, src.height};
+}
+
 Status CheckArguments(const Image& src, int width, int height)
 {
     if (src.channels < 1 || src.channels > 4)
         return Status::Error("unsupported channel count");
     if (src.width < 1 || src.height < 1 || src.pixels.size() != src.stride() * src.height)
         return Status::Error("empty or inconsistent picture");
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const auto sides = [](Size s) { return std::to_string(s.width) + " x " + std::to_string(s.height); };
+    const std::string target = sides({width, height});
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-        return Status::Error("target size " + size + " out of range");
-    const auto pixels = [](int w, int h) { return std::uint64_t(w) * std::uint64_t(h); };
-    if (pixels(width, height) > kMaxPixels || pixels(width, src.height) > kMaxPixels)
-        return Status::Error("target size " + size + " is too large (more than " + std::to_string(kMaxPixels) +
-                             " pixels)");
+        return Status::Error("target size " + target + " out of range");
+    const auto pixels = [](Size s) { return std::uint64_t(s.width) * std::uint64_t(s.height); };
+    const std::string limit = "the limit of " + std::to_string(kMaxPixels) + " pixels";
+    if (pixels({width, height}) > kMaxPixels)
+        return Status::Error("target size " + target + " is larger than " + limit);
+    if (const Size between = IntermediateSize(src, width, height); pixels(between) > kMaxPixels)
+        return Status::Error("resizing " + sides({src.width, src.height}) + " to " + target +
+                             " needs an intermediate picture of " + sides(between) + " pixels, larger than " + limit);
     return Status::Ok();
 }
 
@@ -247,11 +265,15 @@ Status Resize(const Image& src, int width, int height, Filter filter, Image& dst
 {
     if (Status status = CheckArguments(src, width, height); !status)
         return status;
-    if (width == src.width && height == src.height) {
-        dst = src;
-        return Status::Ok();
+    try {
+        if (width == src.width && height == src.height)
+            dst = src;
+        else
+            dst =
+                src.hasAlpha() ? ResizeWithAlpha(src, width, height, filter) : ResizeOpaque(src, width, height, filter);
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory(width, height); // dst (which may be src) is as it was
     }
-    dst = src.hasAlpha() ? ResizeWithAlpha(src, width, height, filter) : ResizeOpaque(src, width, height, filter);
     return Status::Ok();
 }
 

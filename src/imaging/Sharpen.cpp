@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include "imaging/OutOfMemory.h"
 
 // Unsharp mask: each colour sample moves away from its 3x3 neighbourhood's
 // blur ([1 2 1] x [1 2 1] / 16) by half the difference. Edges repeat the
@@ -52,19 +55,25 @@ void SharpenSpan(const std::uint8_t* __restrict here, const int* __restrict sums
 
 } // namespace
 
-void Sharpen(Image& image)
+Status Sharpen(Image& image)
 {
     if (image.width < 1 || image.height < 1 || image.channels < 1 ||
         image.pixels.size() != image.stride() * image.height)
-        return;
+        return Status::Ok();
     const std::size_t channels = static_cast<std::size_t>(image.channels);
     const std::size_t stride = image.stride();
 
     // Original samples of the rows above and at the current one; the row
     // below is still unchanged in the picture when it is read.
-    std::vector<std::uint8_t> above(image.row(0), image.row(0) + stride);
-    std::vector<std::uint8_t> current(stride);
-    std::vector<int> vertical(stride); // [1 2 1] down each column, per sample
+    std::vector<std::uint8_t> above, current;
+    std::vector<int> vertical; // [1 2 1] down each column, per sample
+    try {
+        above.assign(image.row(0), image.row(0) + stride);
+        current.resize(stride);
+        vertical.resize(stride);
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory(image.width, image.height);
+    }
 
     for (int y = 0; y < image.height; ++y) {
         std::uint8_t* row = image.row(y);
@@ -90,6 +99,7 @@ void Sharpen(Image& image)
                 row[a] = here[a];
         above.swap(current);
     }
+    return Status::Ok();
 }
 
 } // namespace imaging

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
 #include "imaging/DecodeAllocation.h"
+#include "imaging/OutOfMemory.h"
 
 namespace imaging {
 namespace {
@@ -388,21 +390,9 @@ void SettleAlpha(Image& image, bool premultiplied)
     }
 }
 
-} // namespace
-
-bool LooksLikeTga(std::span<const std::uint8_t> data)
+// The picture after its header; allocations that fail here throw.
+Status Decode(std::span<const std::uint8_t> data, const Header& h, Decoded& out)
 {
-    if (data.size() < kHeaderSize)
-        return false;
-    const Header h = ReadHeader(data.data());
-    return h.colorMapType <= 1 && KnownImageType(h.imageType) && KnownPixelDepth(h.pixelDepth);
-}
-
-Status DecodeTga(std::span<const std::uint8_t> data, Decoded& out)
-{
-    if (data.size() < kHeaderSize)
-        return Status::Error("TGA: file is shorter than its 18-byte header");
-    const Header h = ReadHeader(data.data());
     if (Status status = CheckHeader(h); !status)
         return status;
 
@@ -448,7 +438,7 @@ Status DecodeTga(std::span<const std::uint8_t> data, Decoded& out)
     image.channels = channels;
     std::vector<std::uint8_t*> rows;
     if (!AllocateRows(image, rows))
-        return Status::Error("TGA: out of memory");
+        return NotEnoughMemory(image.width, image.height);
 
     PixelStream stream(data.data() + pixelOffset, data.data() + data.size(), bytesPerPixel, h.runLength(), h.width);
     for (int fileRow = 0; fileRow < h.height; ++fileRow) {
@@ -474,6 +464,28 @@ Status DecodeTga(std::span<const std::uint8_t> data, Decoded& out)
     out = Decoded{};
     out.image = std::move(image);
     return Status::Ok();
+}
+
+} // namespace
+
+bool LooksLikeTga(std::span<const std::uint8_t> data)
+{
+    if (data.size() < kHeaderSize)
+        return false;
+    const Header h = ReadHeader(data.data());
+    return h.colorMapType <= 1 && KnownImageType(h.imageType) && KnownPixelDepth(h.pixelDepth);
+}
+
+Status DecodeTga(std::span<const std::uint8_t> data, Decoded& out)
+{
+    if (data.size() < kHeaderSize)
+        return Status::Error("TGA: file is shorter than its 18-byte header");
+    const Header h = ReadHeader(data.data());
+    try {
+        return Decode(data, h, out);
+    } catch (const std::bad_alloc&) { // the colour map, a run-length row
+        return NotEnoughMemory(h.width, h.height);
+    }
 }
 
 } // namespace imaging

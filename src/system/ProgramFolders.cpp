@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "system/ExecutablePath.h"
+#include "system/PrivateFolder.h"
+#include "system/XdgFolders.h"
 
 namespace sys {
 
 namespace {
 std::string g_settingsFileForTesting;
 std::string g_previewCacheForTesting;
+
+// The folder name of the program under the XDG base folders.
+constexpr const char* kProgramFolder = "tavelune";
 
 std::string ExecutableName()
 {
@@ -27,10 +35,19 @@ bool EndsWithExe(const std::string& name)
 }
 } // namespace
 
+bool RunsInstalled()
+{
+    // An executable whose folder cannot be told has nowhere beside it.
+    const std::string folder = ExecutableFolder();
+    return folder.empty() || ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 std::string SettingsFilePath()
 {
     if (!g_settingsFileForTesting.empty())
         return g_settingsFileForTesting;
+    if (RunsInstalled())
+        return MakePrivateFolder(XdgConfigHome(), {kProgramFolder}) + "tavelune.ini";
     std::string name = ExecutableName();
     if (EndsWithExe(name))
         name.resize(name.size() - 4);
@@ -41,6 +58,8 @@ std::string PreviewCacheFolder()
 {
     if (!g_previewCacheForTesting.empty())
         return g_previewCacheForTesting;
+    if (RunsInstalled())
+        return MakePrivateFolder(XdgCacheHome(), {kProgramFolder, "previews"});
     return ExecutableFolder() + "temp/";
 }
 

@@ -31,4 +31,10 @@ void TButton::SetCaption(const QString& caption)
 }
 void TButton::Click() { button_->click(); }
 
+void TButton::SetDefault(bool isDefault)
+{
+    default_ = isDefault;
+    button_->setDefault(isDefault);
+}
+
 } // namespace tk

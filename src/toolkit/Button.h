@@ -16,6 +16,12 @@ public:
     // Acts as if the user had clicked it.
     void Click();
 
+    // Enter presses the form's default button (unless another button has
+    // the focus), Escape its cancel button.
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault);
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool isCancel) { cancel_ = isCancel; }
     // A click gives the button's form this modal result (which closes a
     // modal form) before OnClick runs; mrNone does nothing.
     int ModalResult = 0;
@@ -24,6 +30,8 @@ public:
 
 private:
     QPushButton* button_;
+    bool default_ = false;
+    bool cancel_ = false;
 };
 
 } // namespace tk

@@ -48,9 +48,14 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
     const TForm* form = ParentForm();
     const double sx = form ? form->ScaleX() : 1.0;
     const double sy = form ? form->ScaleY() : 1.0;
+    bounds_ = QRect(Left, Top, Width, Height);
     widget_->setGeometry(qRound(Left * sx), qRound(Top * sy), qRound(Width * sx), qRound(Height * sy));
     GrowToFitText();
+    BoundsSet();
 }
+
+void TControl::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+void TControl::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
 void TControl::GrowToFitText()
 {

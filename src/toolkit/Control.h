@@ -13,6 +13,11 @@ class TWinControl;
 // edge (stacked in creation order), or filling what the docked ones leave.
 enum class TAlign { None, Top, Bottom, Client };
 
+// The edges of its parent a control keeps its distance to when the
+// parent's size is changed: anchored left and right it stretches, anchored
+// right only it moves (likewise top and bottom).
+enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+
 // A visible component: one Qt widget placed inside a parent container.
 // The widget is destroyed with the control.
 class TControl : public TComponent {
@@ -25,7 +30,18 @@ public:
     // The form the control sits on (itself for a form), or null.
     TForm* ParentForm() const;
 
+    // Bounds are in design pixels (those of the design font), which the
+    // widget takes scaled by its form's ScaleX and ScaleY.
     void SetBounds(int Left, int Top, int Width, int Height);
+    QRect Bounds() const { return bounds_; }
+    int Left() const { return bounds_.left(); }
+    int Top() const { return bounds_.top(); }
+    int Width() const { return bounds_.width(); }
+    int Height() const { return bounds_.height(); }
+    void SetWidth(int width);
+    void SetHeight(int height);
+    int Anchors() const { return anchors_; }
+    void SetAnchors(int anchors) { anchors_ = anchors; }
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
 
@@ -43,6 +59,9 @@ protected:
     // created as a child of the parent's client widget.
     void SetWidget(QWidget* widget);
     QWidget* ParentWidget() const;
+    // Called after every SetBounds, for a control that sizes itself to
+    // its content.
+    virtual void BoundsSet() {}
     // Widens a button, check box or radio button that is too narrow for its
     // text (the style's indicator and margins differ from the design's).
     void GrowToFitText();
@@ -50,7 +69,9 @@ protected:
 private:
     TWinControl* parent_;
     QPointer<QWidget> widget_;
+    QRect bounds_;
     TAlign align_ = TAlign::None;
+    int anchors_ = akLeft | akTop;
     int tabOrder_ = -1;
 };
 

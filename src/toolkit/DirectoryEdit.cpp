@@ -1,12 +1,12 @@
 #include "toolkit/DirectoryEdit.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include "toolkit/Dispatch.h"
+#include "toolkit/FolderChooserDialog.h"
 #include "toolkit/WinControl.h"
 
 namespace tk {
@@ -15,19 +15,9 @@ namespace {
 
 constexpr int kButtonWidth = 20;
 
-std::optional<QString> ChooseWithQt(QWidget* parent, const QString& startFolder)
-{
-    const QString folder =
-        QFileDialog::getExistingDirectory(parent, QStringLiteral("Choisir un répertoire"), startFolder,
-                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    if (folder.isEmpty())
-        return std::nullopt;
-    return folder;
-}
-
 TDirectoryChooser& Chooser()
 {
-    static TDirectoryChooser chooser = ChooseWithQt;
+    static TDirectoryChooser chooser = FolderChooserDialog::Ask;
     return chooser;
 }
 
@@ -41,6 +31,9 @@ TDirectoryEdit::TDirectoryEdit(TComponent* Owner, TWinControl* Parent, std::stri
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     edit_ = new QLineEdit(frame);
+    // A folder dropped here goes to the form, which decides what a drop
+    // means, rather than into the text as a URL.
+    edit_->setAcceptDrops(false);
     button_ = new QToolButton(frame);
     button_->setText(QStringLiteral("…"));
     button_->setFixedWidth(kButtonWidth);
@@ -86,7 +79,7 @@ void TDirectoryEdit::ClickButton()
 TDirectoryChooser TDirectoryEdit::SetChooser(TDirectoryChooser chooser)
 {
     TDirectoryChooser previous = std::move(Chooser());
-    Chooser() = chooser ? std::move(chooser) : TDirectoryChooser(ChooseWithQt);
+    Chooser() = chooser ? std::move(chooser) : TDirectoryChooser(FolderChooserDialog::Ask);
     return previous;
 }
 

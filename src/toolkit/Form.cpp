@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -14,6 +16,7 @@
 
 #include "toolkit/AlignContainer.h"
 #include "toolkit/Application.h"
+#include "toolkit/Button.h"
 #include "toolkit/Dispatch.h"
 #include "toolkit/FormWindow.h"
 
@@ -58,18 +61,27 @@ void TForm::SetCaption(const QString& caption) { window_->setWindowTitle(caption
 
 void TForm::SetClientSize(int width, int height)
 {
+    if (clientSize_.isValid())
+        FollowAnchors(width - clientSize_.width(), height - clientSize_.height());
+    clientSize_ = QSize(width, height);
     const int menu = window_->layout()->menuBar() ? window_->layout()->menuBar()->sizeHint().height() : 0;
     const QSize size(qRound(width * scaleX_), qRound(height * scaleY_) + menu);
-    sized_ = width > 0 && height > 0;
     if (fixedSize_)
         window_->setFixedSize(size);
     else
         window_->resize(size);
 }
 
+void TForm::MoveTo(int left, int top) { window_->move(left, top); }
+
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
-    fixedSize_ = style == TFormBorderStyle::Single;
+    fixedSize_ = style != TFormBorderStyle::Sizeable;
+    const Qt::WindowFlags frame = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (style == TFormBorderStyle::Dialog)
+        window_->setWindowFlags(Qt::Dialog | frame);
+    if (style == TFormBorderStyle::ToolWindow)
+        window_->setWindowFlags(Qt::Tool | frame);
     if (fixedSize_) {
         window_->setFixedSize(window_->size());
     } else {
@@ -83,12 +95,20 @@ void TForm::SetMenuBar(QMenuBar* bar) { window_->layout()->setMenuBar(bar); }
 void TForm::Show()
 {
     // An empty window would never be mapped by the window system.
-    if (!sized_)
+    if (clientSize_.isEmpty())
         SetClientSize(kDefaultClientWidth, kDefaultClientHeight);
     if (position_ == TPosition::ScreenCenter && !placed_) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window_->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
+            window_->move(frame.topLeft());
+        }
+    }
+    if (position_ == TPosition::MainFormCenter) {
+        TForm* main = Application() ? Application()->MainForm() : nullptr;
+        if (main && main != this) {
+            QRect frame = window_->frameGeometry();
+            frame.moveCenter(main->window_->frameGeometry().center());
             window_->move(frame.topLeft());
         }
     }
@@ -112,6 +132,10 @@ void TForm::Hide()
     if (modalLoop_)
         modalLoop_->quit();
 }
+
+bool TForm::Showing() const { return window_->isVisible(); }
+
+void TForm::Repaint() { window_->repaint(); }
 
 void TForm::Close()
 {
@@ -164,6 +188,26 @@ void TForm::SetModalResult(int result)
     modalResult_ = result;
     if (result != mrNone && Modal())
         Close();
+}
+
+bool TForm::DialogKey(int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape)
+        return false;
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (enter && focused && window_->isAncestorOf(focused) && focused->isEnabled()) {
+        focused->click();
+        return true;
+    }
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* button = dynamic_cast<TButton*>(Components(i));
+        if (button && button->Enabled() && (enter ? button->Default() : button->Cancel())) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm::FinishCreate()

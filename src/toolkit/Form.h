@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <QSize>
 #include <QString>
 
 #include "toolkit/AlignContainer.h"
@@ -15,8 +17,8 @@ namespace tk {
 class FormWindow;
 
 enum class TCloseAction { None, Hide };
-enum class TPosition { Designed, ScreenCenter };
-enum class TFormBorderStyle { Sizeable, Single };
+enum class TPosition { Designed, ScreenCenter, MainFormCenter };
+enum class TFormBorderStyle { Sizeable, Single, Dialog, ToolWindow };
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -24,6 +26,10 @@ inline constexpr int mrCancel = 2;
 
 using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TComponent* Sender, bool& CanClose)>;
+// Files dragged onto a form from another program (a file manager): their
+// local paths as byte strings, in the order the drag lists them.
+using TDragOverEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept)>;
+using TDragDropEvent = std::function<void(TComponent* Sender, const std::vector<std::string>& Paths)>;
 
 // A top-level window. Created hidden; its components are loaded, then its
 // OnCreate runs (see TApplication::CreateForm).
@@ -36,21 +42,32 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
-    // Sizes in design pixels, scaled like every control's bounds. A form
-    // given no size (or an empty one) is shown at a default design size.
+    // Sizes in design pixels, scaled like every control's bounds. Changing
+    // the size again moves the anchored controls (TControl::SetAnchors). A
+    // form given no size (or an empty one) is shown at a default design size.
     void SetClientSize(int width, int height);
-    // A single border keeps the window at its size: the user cannot resize it.
+    QSize ClientSize() const { return clientSize_; }
+    // A single border keeps the window at its size: the user cannot resize
+    // it; a dialog border cannot be minimised or maximised either; a tool
+    // window has a thin frame and a small title bar with only the close box.
     void SetBorderStyle(TFormBorderStyle style);
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is
     // scaled by how much larger it is, so that no text gets clipped.
     double ScaleX() const { return scaleX_; }
     double ScaleY() const { return scaleY_; }
+    // Where the form appears: ScreenCenter on its first showing,
+    // MainFormCenter on every showing.
     void SetPosition(TPosition position) { position_ = position; }
+    // Places the window's outer top-left corner on the screen.
+    void MoveTo(int left, int top);
     void SetMenuBar(QMenuBar* bar);
 
     void Show();
     void Hide();
+    bool Showing() const;
+    // Paints the whole window now, without waiting for the message loop.
+    void Repaint();
     // Asks the form to close: OnCloseQuery may refuse, OnClose may keep it
     // open; closing the main form ends the program.
     void Close();
@@ -68,6 +85,17 @@ public:
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // A drag of local files over the form asks OnDragOver (Accept starts
+    // false; the drag shows the "no drop" cursor unless it is set); a drop
+    // the form accepted runs OnDragDrop. Drags of anything but local files
+    // are refused without asking.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+
+    // Enter and Escape as a dialog takes them: the focused push button, or
+    // else the default button, for Enter; the cancel button for Escape.
+    // False when the key is neither or no button takes it.
+    bool DialogKey(int key);
 
     // Applies the tab orders, runs every owned component's Loaded in
     // creation order, then OnCreate.
@@ -82,7 +110,7 @@ private:
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
-    bool sized_ = false;
+    QSize clientSize_;
     bool fixedSize_ = false;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;

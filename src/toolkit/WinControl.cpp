@@ -11,6 +11,30 @@ void TWinControl::Remove(TControl* control)
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 
+void TWinControl::FollowAnchors(int dx, int dy)
+{
+    for (TControl* c : controls_) {
+        if (c->Align() != TAlign::None)
+            continue;
+        QRect r = c->Bounds();
+        const int anchors = c->Anchors();
+        if (anchors & akRight) {
+            if (anchors & akLeft)
+                r.setWidth(r.width() + dx);
+            else
+                r.translate(dx, 0);
+        }
+        if (anchors & akBottom) {
+            if (anchors & akTop)
+                r.setHeight(r.height() + dy);
+            else
+                r.translate(0, dy);
+        }
+        if (r != c->Bounds())
+            c->SetBounds(r.left(), r.top(), r.width(), r.height());
+    }
+}
+
 void TWinControl::Realign()
 {
     QWidget* client = ClientWidget();

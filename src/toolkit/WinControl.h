@@ -19,6 +19,9 @@ public:
     const std::vector<TControl*>& Controls() const { return controls_; }
     // Lays out the docked children again (after a resize or a change of alignment).
     void Realign();
+    // Moves or stretches the children by their anchors after this
+    // container's client area grew by dx x dy design pixels.
+    void FollowAnchors(int dx, int dy);
     // Orders keyboard focus among the children by their TabOrder.
     void ApplyTabOrder();
     // The exclusive group of the radio buttons placed directly in this

@@ -1,9 +1,12 @@
 #include "NconvertProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +29,19 @@ constexpr uid_t kNobody = 65534;
         const rlimit size{limits.fileSizeLimit, limits.fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &size);
     }
+    if (limits.addressSpaceLimit != RLIM_INFINITY) {
+        const rlimit memory{limits.addressSpaceLimit, limits.addressSpaceLimit};
+        ::setrlimit(RLIMIT_AS, &memory);
+    }
     ::signal(SIGXFSZ, limits.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
-    if (limits.unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-        ::_exit(126);
+    if (limits.signalAtFirstWrite != 0 && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        ::_exit(125);
+    if (limits.unprivileged && ::geteuid() == 0) {
+        const gid_t groups[] = {limits.sharedGroup};
+        if (::setgroups(limits.sharedGroup != 0 ? 1 : 0, groups) != 0 || ::setgid(kNobody) != 0 ||
+            ::setuid(kNobody) != 0)
+            ::_exit(126);
+    }
 
     std::vector<char*> argv;
     static std::string program = TAVELUNE_BIN_DIR "/nconvert";
@@ -65,6 +78,36 @@ void Drain(int out, int err, RunResult& result)
     }
 }
 
+// Follows the traced child from its exec, system call by system call, until
+// it enters its first write to a file; sends `signal` then and lets it go.
+// The signal is pending while the write runs and is taken as it returns,
+// with the temporary file written and not yet renamed. False, with the
+// wait status in `status`, when the child ended before that.
+bool SignalAtFirstWrite(pid_t pid, int signal, int& status)
+{
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+        return false; // did not get as far as the exec
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int pass = 0; // a signal of the child's own, handed back to it
+    for (;;) {
+        ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
+        if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+            return false;
+        pass = 0;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pass = WSTOPSIG(status);
+            continue;
+        }
+        __ptrace_syscall_info call{};
+        ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof call), &call);
+        if (call.op == PTRACE_SYSCALL_INFO_ENTRY && call.entry.nr == SYS_write && call.entry.args[0] > 2) {
+            ::kill(pid, signal);
+            ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+            return true;
+        }
+    }
+}
+
 } // namespace
 
 RunResult RunNconvert(const std::vector<std::string>& arguments, const RunLimits& limits)
@@ -79,11 +122,13 @@ RunResult RunNconvert(const std::vector<std::string>& arguments, const RunLimits
         ExecChild(arguments, limits, out[1], err[1]);
     ::close(out[1]);
     ::close(err[1]);
+    int status = 0;
+    const bool ended = limits.signalAtFirstWrite != 0 && !SignalAtFirstWrite(pid, limits.signalAtFirstWrite, status);
 
     RunResult result;
     Drain(out[0], err[0], result);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!ended)
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status))

@@ -8,9 +8,14 @@ namespace converter::test {
 
 struct RunLimits {
     bool unprivileged = false; // when run as root, the child drops to "nobody"
+    gid_t sharedGroup = 0;     // when not 0, a further group of "nobody"
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool ignoreFileSizeSignal = false; // SIGXFSZ ignored, so writes fail with EFBIG
     int umask = 022;
+    rlim_t addressSpaceLimit = RLIM_INFINITY; // bytes of virtual memory
+    // When not 0, this signal is sent to the child as it starts writing to a
+    // file (its first write to a descriptor other than 1 and 2).
+    int signalAtFirstWrite = 0;
 };
 
 struct RunResult {

@@ -56,7 +56,8 @@ TEST_P(ResizeQualityTest, StaysWithin45DecibelsOfTheExactResize)
     ASSERT_GT(out.width, 0);
 
     const imaging::Decoded full = DecodeFile(source);
-    const imaging::Image upright = imaging::MakeUpright(full.image, full.orientation);
+    imaging::Image upright;
+    ASSERT_TRUE(imaging::MakeUpright(full.image, full.orientation, upright));
     const imaging::Size size = imaging::FitWithin(upright.width, upright.height, GetParam().box, GetParam().box);
     const imaging::Image reference = imaging::test::ExactLinearResize(upright, size.width, size.height);
     ASSERT_EQ(out.width, reference.width);

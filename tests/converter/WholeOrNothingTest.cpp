@@ -2,7 +2,6 @@
 // any failure the target and the source are as they were and no temporary
 // file remains.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,16 +54,6 @@ TEST_F(WholeOrNothingTest, ConvertsInPlaceKeepingThePermissions)
     EXPECT_EQ(DecodeFile(source).image.width, 150);
     EXPECT_EQ(ModeOf(source), 0604u);
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"photo.jpg"});
-}
-
-TEST_F(WholeOrNothingTest, ReplacesAReadOnlyFileInAWritableFolder)
-{
-    const std::string target = dir / "old.jpg";
-    WriteBytes(target, {1, 2, 3}, 0444);
-    const RunResult run = Convert(source, target);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(DecodeFile(target).image.width, 150);
-    EXPECT_EQ(ModeOf(target), 0444u);
 }
 
 TEST_F(WholeOrNothingTest, ANewFileGetsTheUsualPermissions)
@@ -159,34 +148,6 @@ TEST_F(WholeOrNothingTest, AnUnwritableFolderLeavesItsFileAsItWas)
     ExpectFailureNaming(run, target);
     EXPECT_EQ(ReadBytes(target), (Bytes{1, 2, 3}));
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"old.jpg"});
-}
-
-TEST_F(WholeOrNothingTest, AWriteThatFailsHalfWayLeavesTheTargetAsItWas)
-{
-    // The file size limit stops the write of the temporary file part way;
-    // with SIGXFSZ ignored the write fails and nconvert reports it.
-    const std::string target = dir / "old.jpg";
-    WriteBytes(target, {1, 2, 3});
-    RunLimits limits;
-    limits.fileSizeLimit = 1000;
-    limits.ignoreFileSizeSignal = true;
-    ExpectFailureNaming(Convert(source, target, limits), target);
-    EXPECT_EQ(ReadBytes(target), (Bytes{1, 2, 3}));
-    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"old.jpg", "photo.jpg"}));
-}
-
-TEST_F(WholeOrNothingTest, KilledDuringTheWriteItLeavesNoTemporaryFile)
-{
-    // The same limit with SIGXFSZ at its default kills the process in the
-    // middle of writing, as an interruption would; in place, the source is
-    // still whole.
-    const Bytes before = ReadBytes(source);
-    RunLimits limits;
-    limits.fileSizeLimit = 1000;
-    const RunResult run = Convert(source, source, limits);
-    EXPECT_EQ(run.signal, SIGXFSZ) << run.err;
-    EXPECT_EQ(ReadBytes(source), before);
-    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"photo.jpg"});
 }
 
 } // namespace

@@ -73,10 +73,10 @@ TEST(ImageReader, ShrinksOnLoadOnlyWhereTheDecoderCan)
 {
     Image photo = test::Gradient(800, 600, 3);
     Decoded jpeg, png;
-    ASSERT_TRUE(DecodeImage(JpegOf(photo), {100, 100}, jpeg));
+    ASSERT_TRUE(DecodeImage(JpegOf(photo), {1}, jpeg));
     EXPECT_EQ(jpeg.image.width, 100); // 1/8
     EXPECT_EQ(jpeg.image.height, 75);
-    ASSERT_TRUE(DecodeImage(PngOf(photo), {100, 100}, png));
+    ASSERT_TRUE(DecodeImage(PngOf(photo), {1}, png));
     EXPECT_EQ(png.image.width, 800);
     EXPECT_EQ(png.image.height, 600);
 }

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include "CodecTestSupport.h"
+#include "TestPictures.h"
 #include "imaging/CodecGuard.h"
 #include "imaging/Exif.h"
 #include "imaging/JpegDecoder.h"
@@ -106,6 +107,8 @@ struct PlainEncode {
     J_COLOR_SPACE input = JCS_RGB;
     J_COLOR_SPACE stored = JCS_YCbCr;
     bool adobeMarker = false;
+    int quality = 95;
+    bool optimizeCoding = false;       // Huffman tables made for the picture
     bool progressive = false;          // libjpeg's standard progressive script
     std::vector<jpeg_scan_info> scans; // a script of our own
     unsigned char* buffer = nullptr;
@@ -123,7 +126,8 @@ void PlainWrite(void* context)
     e.cinfo.in_color_space = e.input;
     jpeg_set_defaults(&e.cinfo);
     jpeg_set_colorspace(&e.cinfo, e.stored);
-    jpeg_set_quality(&e.cinfo, 95, TRUE);
+    jpeg_set_quality(&e.cinfo, e.quality, TRUE);
+    e.cinfo.optimize_coding = e.optimizeCoding;
     e.cinfo.write_Adobe_marker = e.adobeMarker;
     if (e.progressive)
         jpeg_simple_progression(&e.cinfo);
@@ -152,10 +156,10 @@ std::vector<std::uint8_t> WritePlain(PlainEncode& e)
     return file;
 }
 
-// A progressive scan script that refines every coefficient of every
-// component separately, bit by bit: 11 DC scans, then 11 scans for each of
-// the 63 AC coefficients of each component.
-std::vector<jpeg_scan_info> ManyScans(int components)
+// A progressive scan script that sends every AC coefficient of every
+// component in scans of its own, each in `1 + refinements` bit steps, after
+// as many DC scans: (1 + refinements) * (1 + 63 * components) scans.
+std::vector<jpeg_scan_info> ManyScans(int components, int refinements)
 {
     std::vector<jpeg_scan_info> scans;
     auto add = [&](int component, int from, int to, int ah, int al) {
@@ -166,21 +170,21 @@ std::vector<jpeg_scan_info> ManyScans(int components)
         scan.Ss = from, scan.Se = to, scan.Ah = ah, scan.Al = al;
         scans.push_back(scan);
     };
-    add(-1, 0, 0, 0, 10);
-    for (int bit = 10; bit > 0; --bit)
+    add(-1, 0, 0, 0, refinements);
+    for (int bit = refinements; bit > 0; --bit)
         add(-1, 0, 0, bit, bit - 1);
     for (int c = 0; c < components; ++c)
         for (int k = 1; k < 64; ++k) {
-            add(c, k, k, 0, 10);
-            for (int bit = 10; bit > 0; --bit)
+            add(c, k, k, 0, refinements);
+            for (int bit = refinements; bit > 0; --bit)
                 add(c, k, k, bit, bit - 1);
         }
     return scans;
 }
 
-Status Decode(const std::vector<std::uint8_t>& file, Decoded& out, TargetBox box = {})
+Status Decode(const std::vector<std::uint8_t>& file, Decoded& out, DecodeScale scale = {})
 {
-    return DecodeJpeg(file, box, out);
+    return DecodeJpeg(file, scale, out);
 }
 
 std::vector<std::uint8_t> Encode(const Image& image, int quality = 90, const Metadata& metadata = {})
@@ -292,7 +296,7 @@ TEST(JpegDecoder, TurnsCmykAndYcckIntoRgb)
         if (c.adobe)
             for (auto& v : samples)
                 v = std::uint8_t(255 - v);
-        Image cmyk = test::Flat(16, 16, samples);
+        Image cmyk = test::Filled(16, 16, samples);
         PlainEncode e;
         e.image = &cmyk;
         e.input = JCS_CMYK;
@@ -301,7 +305,7 @@ TEST(JpegDecoder, TurnsCmykAndYcckIntoRgb)
         Decoded decoded;
         ASSERT_TRUE(Decode(WritePlain(e), decoded));
         ASSERT_EQ(decoded.image.channels, 3);
-        EXPECT_LE(test::MaxDifference(decoded.image, test::Flat(16, 16, {255, 0, 0})), 3);
+        EXPECT_LE(test::MaxDifference(decoded.image, test::Filled(16, 16, {255, 0, 0})), 3);
     }
 }
 
@@ -369,20 +373,55 @@ TEST(JpegDecoder, RefusesPicturesAboveThePixelLimitFromTheHeader)
     }
 }
 
+TEST(JpegDecoder, RefusesAFrameItsDataCannotHoldBeforeAllocatingIt)
+{
+    // The frame header of a small file rewritten to claim a picture within
+    // the limits: a bit per block is more than the file has.
+    std::vector<std::uint8_t> file = Encode(test::Gradient(16, 16, 3));
+    std::size_t sof = 2;
+    while (!(file[sof] == 0xFF && file[sof + 1] == 0xC0))
+        ++sof;
+    file[sof + 5] = 4000 >> 8, file[sof + 6] = 4000 & 0xFF, file[sof + 7] = 4000 >> 8, file[sof + 8] = 4000 & 0xFF;
+    Decoded decoded;
+    Status status = Decode(file, decoded);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.message().find("cannot hold a picture of 4000 x 4000 pixels"), std::string::npos)
+        << status.message();
+
+    // The densest real files still decode: one flat colour at the lowest
+    // quality, baseline and progressive, grey and colour with halved chroma.
+    for (const int channels : {1, 3}) {
+        const Image flat{2048, 2048, channels, std::vector<std::uint8_t>(2048 * 2048 * channels, 77)};
+        for (const bool progressive : {false, true}) {
+            SCOPED_TRACE(std::to_string(channels) + (progressive ? " progressive" : " baseline"));
+            PlainEncode e;
+            e.image = &flat;
+            e.input = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+            e.stored = channels == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
+            e.quality = 1;
+            e.optimizeCoding = true;
+            e.progressive = progressive;
+            ASSERT_TRUE(Decode(WritePlain(e), decoded));
+            EXPECT_EQ(decoded.image.width, 2048);
+        }
+    }
+}
+
 TEST(JpegDecoder, RefusesProgressiveFilesWithTooManyScans)
 {
+    // Real encoders write about ten scans, twenty at most; the limit is 100.
     struct Case {
-        int channels;
+        int channels, refinements;
         bool accepted;
-    } cases[] = {{1, true}, {3, false}}; // 704 and 2090 scans
+    } cases[] = {{1, 0, true}, {3, 0, false}, {1, 1, false}}; // 64, 190 and 128 scans
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.channels);
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.refinements) + " refinements");
         Image picture = test::Gradient(16, 16, c.channels);
         PlainEncode e;
         e.image = &picture;
         e.input = c.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
         e.stored = c.channels == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
-        e.scans = ManyScans(c.channels);
+        e.scans = ManyScans(c.channels, c.refinements);
         Decoded decoded;
         Status status = Decode(WritePlain(e), decoded);
         EXPECT_EQ(bool(status), c.accepted) << status.message();
@@ -394,34 +433,28 @@ TEST(JpegDecoder, RefusesProgressiveFilesWithTooManyScans)
 
 // ---- shrink on load ----
 
-TEST(JpegDecoder, ShrinksOnLoadToTheSmallestPowerOfTwoScaleThatCoversTheTarget)
+TEST(JpegDecoder, ShrinksOnLoadAtTheScaleItIsGiven)
 {
     struct Case {
         int width, height, orientation;
-        TargetBox box;
+        int eighths;
         int expectedWidth, expectedHeight; // stored (not upright) axes
     } cases[] = {
-        {1600, 1200, 1, {0, 0}, 1600, 1200},       // no box: full size
-        {1600, 1200, 1, {200, 200}, 200, 150},     // 1/8 covers 200 x 150 exactly
-        {1600, 1200, 1, {201, 201}, 400, 300},     // one pixel more needs 1/4
-        {1600, 1200, 1, {500, 500}, 800, 600},     // 1/2, never 3/8
-        {1600, 1200, 1, {800, 800}, 800, 600},     // 1/2 covers 800 x 600 exactly
-        {1600, 1200, 1, {1024, 1024}, 1600, 1200}, // full size, never 6/8
-        {1600, 1200, 1, {1601, 1601}, 1600, 1200}, // enlarging: full size
-        {1001, 801, 1, {126, 101}, 126, 101},      // scaled sizes round up
-        {4000, 1000, 1, {2000, 500}, 2000, 500},   // 1/2
-        {4000, 1000, 6, {2000, 500}, 500, 125},    // upright 1000 x 4000 fits 125 x 500
-        {4000, 1000, 8, {2000, 500}, 500, 125},
-        {4000, 1000, 3, {2000, 500}, 2000, 500}, // 180 degrees keeps the axes
-        {1000, 4000, 5, {2000, 500}, 500, 2000}, // upright 4000 x 1000 fits 2000 x 500
+        {1600, 1200, 1, 8, 1600, 1200}, // full size
+        {1600, 1200, 1, 1, 200, 150},    {1600, 1200, 1, 2, 400, 300},
+        {1600, 1200, 1, 4, 800, 600},    {1001, 801, 1, 1, 126, 101}, // scaled sizes round up
+        {1001, 801, 1, 3, 376, 301},                                  // any eighth libjpeg knows
+        {4000, 1000, 6, 1, 500, 125},                                 // the orientation plays no part
+        {1600, 1200, 1, 0, 200, 150},                                 // below 1/8: 1/8
+        {1600, 1200, 1, 16, 1600, 1200},                              // above 8/8: full size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " o" + std::to_string(c.orientation) +
-                     " box " + std::to_string(c.box.width) + "x" + std::to_string(c.box.height));
+                     " at " + std::to_string(c.eighths) + "/8");
         Metadata metadata;
         metadata.exif = test::ExifWithOrientation(c.orientation, false);
         Decoded decoded;
-        ASSERT_TRUE(Decode(Encode(test::Gradient(c.width, c.height, 3), 75, metadata), decoded, c.box));
+        ASSERT_TRUE(Decode(Encode(test::Gradient(c.width, c.height, 3), 75, metadata), decoded, {c.eighths}));
         EXPECT_EQ(decoded.orientation, c.orientation);
         EXPECT_EQ(decoded.image.width, c.expectedWidth);
         EXPECT_EQ(decoded.image.height, c.expectedHeight);
@@ -432,7 +465,7 @@ TEST(JpegDecoder, ScaledDecodeMatchesLibjpegAtTheSameScale)
 {
     std::vector<std::uint8_t> file = Encode(test::Gradient(640, 480, 3));
     Decoded decoded;
-    ASSERT_TRUE(Decode(file, decoded, {100, 100}));
+    ASSERT_TRUE(Decode(file, decoded, {2}));
     Image reference;
     ASSERT_TRUE(ReferenceDecode(file, 2, reference));
     EXPECT_EQ(decoded.image.width, 160);
@@ -485,16 +518,16 @@ TEST(JpegEncoder, CompositesAlphaOverWhite)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.pixel.size()));
         Decoded decoded;
-        ASSERT_TRUE(Decode(Encode(test::Flat(16, 16, c.pixel), 100), decoded));
-        EXPECT_LE(test::MaxDifference(decoded.image, test::Flat(16, 16, c.expected)), 2);
+        ASSERT_TRUE(Decode(Encode(test::Filled(16, 16, c.pixel), 100), decoded));
+        EXPECT_LE(test::MaxDifference(decoded.image, test::Filled(16, 16, c.expected)), 2);
     }
 }
 
 TEST(JpegEncoder, FlatColourStaysFlat)
 {
     Decoded decoded;
-    ASSERT_TRUE(Decode(Encode(test::Flat(50, 30, {12, 140, 230}), 80), decoded));
-    EXPECT_LE(test::MaxDifference(decoded.image, test::Flat(50, 30, {12, 140, 230})), 2);
+    ASSERT_TRUE(Decode(Encode(test::Filled(50, 30, {12, 140, 230}), 80), decoded));
+    EXPECT_LE(test::MaxDifference(decoded.image, test::Filled(50, 30, {12, 140, 230})), 2);
 }
 
 TEST(JpegEncoder, QualityPicksChromaSubsamplingAndZeroActsAsOne)

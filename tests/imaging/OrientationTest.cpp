@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace imaging {
@@ -25,12 +26,15 @@ struct UprightCase {
     std::vector<int> numbers; // the upright picture, row by row
 };
 
+void PrintTo(const UprightCase& c, std::ostream* os) { *os << "orientation " << c.orientation; }
+
 class MakeUprightTest : public testing::TestWithParam<UprightCase> {};
 
 TEST_P(MakeUprightTest, TurnsThePictureAsTheTagSays)
 {
     const UprightCase& c = GetParam();
-    const Image upright = MakeUpright(Stored(), c.orientation);
+    Image upright;
+    ASSERT_TRUE(MakeUpright(Stored(), c.orientation, upright));
     ASSERT_EQ(upright.width, c.width);
     ASSERT_EQ(upright.height, c.height);
     ASSERT_EQ(upright.channels, 3);
@@ -39,6 +43,11 @@ TEST_P(MakeUprightTest, TurnsThePictureAsTheTagSays)
         for (int ch = 0; ch < 3; ++ch)
             expected.push_back(static_cast<std::uint8_t>(n + 10 * ch));
     EXPECT_EQ(upright.pixels, expected);
+
+    Image inPlace = Stored(); // turned into itself, as the converter does
+    ASSERT_TRUE(MakeUpright(inPlace, c.orientation, inPlace));
+    EXPECT_EQ(inPlace.width, c.width);
+    EXPECT_EQ(inPlace.pixels, expected);
 }
 
 // Stored:  1 2 3

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <omp.h>
 #include <zlib.h>
 
 #include "CodecTestSupport.h"
@@ -204,6 +205,27 @@ TEST(PngDecoder, RefusesPicturesAboveTheLimitsFromTheHeader)
     EXPECT_TRUE(DecodePng(HeaderOnlyPng(1, 1), small));
 }
 
+TEST(PngDecoder, RefusesAPictureItsDataCannotHoldBeforeAllocatingIt)
+{
+    // A few dozen bytes of data that claim a quarter of a gigabyte of pixels
+    // (or a small picture, still beyond what they could inflate to) are
+    // refused from the header, not after the buffer is made and the data
+    // found missing.
+    for (const auto& [width, height] : {std::pair{16000u, 16000u}, std::pair{1000u, 80u}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Decoded decoded;
+        Status status = DecodePng(HeaderOnlyPng(width, height), decoded);
+        EXPECT_FALSE(status);
+        EXPECT_NE(status.message().find("cannot hold a picture of"), std::string::npos) << status.message();
+    }
+    // The densest file zlib can make still decodes: all zeros, level 9.
+    const Image zeros{2000, 2000, 4, std::vector<std::uint8_t>(2000 * 2000 * 4, 0)};
+    const std::vector<std::uint8_t> file = Encode(zeros, {0, 9});
+    Decoded decoded;
+    ASSERT_TRUE(DecodePng(file, decoded));
+    EXPECT_EQ(decoded.image.pixels, zeros.pixels);
+}
+
 // ---- encoding ----
 
 TEST(PngEncoder, TruecolourRoundTripsEveryChannelLayoutExactly)
@@ -250,6 +272,15 @@ TEST(PngEncoder, PaletteHasAtMostTheAskedColoursAndTheSmallestBitDepth)
             colours.insert({decoded.image.pixels.begin() + i, decoded.image.pixels.begin() + i + 3});
         EXPECT_LE(colours.size(), std::size_t(c.colors));
     }
+}
+
+TEST(PngEncoder, PaletteLeavesTheCallersOpenMpThreadCountAsItWas)
+{
+    // The palette work runs on one thread; the setting is the caller's.
+    omp_set_num_threads(3);
+    const Image photo = test::Gradient(64, 48, 3);
+    EXPECT_FALSE(Encode(photo, {16, 6}).empty());
+    EXPECT_EQ(omp_get_max_threads(), 3);
 }
 
 TEST(PngEncoder, PaletteKeepsAlphaThroughTheNeededTrnsEntriesOnly)

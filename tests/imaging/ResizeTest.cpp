@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -35,6 +36,14 @@ std::string NameOf(Filter filter)
     }
     return "?";
 }
+
+} // namespace
+
+// Tests show a filter by its name (found by argument-dependent lookup, so it
+// lives beside Filter itself).
+static void PrintTo(Filter filter, std::ostream* os) { *os << NameOf(filter); }
+
+namespace {
 
 Image MirroredLeftRight(const Image& image)
 {
@@ -198,6 +207,25 @@ TEST(ResizeTest, RefusesImpossibleRequests)
     Image fiveChannels{2, 2, 5, std::vector<std::uint8_t>(20)};
     EXPECT_FALSE(Resize(fiveChannels, 1, 1, Filter::Linear, out).ok());
     EXPECT_FALSE(Resize(Image{}, 1, 1, Filter::Linear, out).ok());
+}
+
+TEST(ResizeTest, TheLimitAppliesToThePicturesItReallyMakes)
+{
+    // A wide, one-row target of an opaque picture: its height is reduced
+    // first, so the picture between the passes is as small as the source
+    // is wide, and the resize goes ahead.
+    Image out;
+    ASSERT_TRUE(Resize(Textured(3, 300), kMaxSide, 1, Filter::Box, out));
+    EXPECT_EQ(out.width, kMaxSide);
+    EXPECT_EQ(out.height, 1);
+
+    // With alpha the columns come first: the picture between the passes is
+    // what is too large, and the message says so.
+    const Image alpha{4, 300, 2, std::vector<std::uint8_t>(4 * 300 * 2, 128)};
+    const Status status = Resize(alpha, kMaxSide, 1, Filter::Box, out);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.message().find("intermediate picture of 1048576 x 300 pixels"), std::string::npos)
+        << status.message();
 }
 
 } // namespace

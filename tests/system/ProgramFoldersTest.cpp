@@ -1,13 +1,23 @@
 #include "system/ProgramFolders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
 #include "system/ExecutablePath.h"
 
 namespace {
 
-TEST(ProgramFolders, PortableProgramKeepsItsFilesBesideTheExecutable)
+namespace fs = std::filesystem;
+using testing_support::TempFolder;
+
+TEST(ProgramFolders, TheBuildFolderIsPortable)
 {
+    EXPECT_FALSE(sys::RunsInstalled());
     EXPECT_EQ(sys::SettingsFilePath(), sys::ExecutableFolder() + "system_tests.ini");
     EXPECT_EQ(sys::PreviewCacheFolder(), sys::ExecutableFolder() + "temp/");
 }
@@ -19,6 +29,81 @@ TEST(ProgramFolders, TestsCanPointThemElsewhereAndBack)
     EXPECT_EQ(sys::PreviewCacheFolder(), "/tmp/x/cache/");
     sys::SetProgramFoldersForTesting({}, {});
     EXPECT_EQ(sys::PreviewCacheFolder(), sys::ExecutableFolder() + "temp/");
+}
+
+// A copy of the probe in a folder of its own, run with the XDG folders and
+// the home folder pointed into the temporary folder. Run as root, the probe
+// runs as another user, since root may write into any folder.
+class ProbeCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(appFolder);
+        fs::copy_file(TAVELUNE_BIN_DIR "/program_folders_probe", probe);
+        temp.folder("home");
+    }
+
+    // `rootsOwn` is a path left to root, a folder planted by someone else.
+    testing_support::ProgramResult Run(bool folderWritable, const std::string& rootsOwn = {})
+    {
+        std::optional<uid_t> user;
+        if (::geteuid() == 0) {
+            user = kOtherUser;
+            for (const auto& entry : fs::recursive_directory_iterator(temp.path())) {
+                EXPECT_EQ(::lchown(entry.path().c_str(), kOtherUser, kOtherUser), 0);
+            }
+            EXPECT_EQ(::chown(temp.path().c_str(), kOtherUser, kOtherUser), 0);
+            if (!rootsOwn.empty()) {
+                EXPECT_EQ(::chown(rootsOwn.c_str(), 0, 0), 0);
+            }
+        }
+        EXPECT_EQ(::chmod(appFolder.c_str(), folderWritable ? 0755 : 0555), 0);
+        auto result = testing_support::RunProgram(
+            {probe},
+            {"HOME=" + temp / "home", "XDG_CONFIG_HOME=" + temp / "config", "XDG_CACHE_HOME=" + temp / "cache"}, user);
+        ::chmod(appFolder.c_str(), 0755);
+        return result;
+    }
+
+    static constexpr uid_t kOtherUser = 65534;
+    TempFolder temp;
+    std::string appFolder = temp / "prefix/lib/tavelune";
+    std::string probe = appFolder + "/program_folders_probe";
+};
+
+TEST_F(ProbeCopy, InAWritableFolderKeepsItsFilesBesideItself)
+{
+    const auto result = Run(true);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, appFolder + "/program_folders_probe.ini\n" + appFolder + "/temp/\n");
+    EXPECT_FALSE(fs::exists(temp / "config"));
+    EXPECT_FALSE(fs::exists(temp / "cache"));
+}
+
+TEST_F(ProbeCopy, InAReadOnlyFolderUsesPrivateXdgFolders)
+{
+    const auto result = Run(false);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, temp / "config/tavelune/tavelune.ini\n" + temp / "cache/tavelune/previews/\n");
+    for (const std::string& folder : {temp / "config/tavelune", temp / "cache/tavelune/previews"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(appFolder), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(temp / "home"));
+}
+
+TEST_F(ProbeCopy, InstalledRefusesACacheFolderOfSomeoneElse)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a folder of another user";
+    fs::create_directories(temp / "cache/tavelune");
+    const auto result = Run(false, temp / "cache/tavelune");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("autre utilisateur"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(temp / "cache/tavelune/previews"));
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+#include "toolkit/Bevel.h"
+#include "toolkit/Button.h"
+#include "toolkit/Form.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+
+class TAboutBox;
+
+// The about window: the box's picture, name, version, copyright, address
+// and legal notice, with "Infos Système..." and "OK". Lives for one showing.
+class TAboutWnd final : public tk::TForm {
+public:
+    // Builds the window from the box's settings; the box owns it.
+    explicit TAboutWnd(TAboutBox* AboutBox);
+
+    tk::TBevel* bvlOuter;
+    tk::TImage* imgApp;
+    tk::TLabel* lblAppName;
+    tk::TLabel* lblVersionInfo;
+    tk::TLabel* lblVersion;
+    tk::TLabel* lblCopyright;
+    tk::TLabel* lblUrl;
+    tk::TBevel* bvlSep;
+    tk::TLabel* lblWarning;
+    tk::TButton* btnSysInfo;
+    tk::TButton* btnOk;
+
+    void FormCreate(tk::TComponent* Sender);
+    void btnSysInfoClick(tk::TComponent* Sender);
+    void lblUrlClick(tk::TComponent* Sender);
+
+private:
+    void CreateControls();
+    void FitPicture(const tk::TPicture& picture);
+};
+
+// The version text of a version block's file version words:
+// "1.4 (Build: 0.0)".
+QString VersionText(std::uint32_t versionMS, std::uint32_t versionLS);

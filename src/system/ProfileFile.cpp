@@ -1,0 +1,277 @@
+#include "system/ProfileFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "system/ReplaceFile.h"
+#include "system/Windows1252.h"
+
+namespace sys {
+
+namespace {
+
+// Far beyond any settings file; a bigger one is refused rather than read.
+constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+
+struct Line {
+    std::string text;
+    std::string ending; // "\r\n", "\n", or empty for a last line without one
+};
+
+[[noreturn]] void FailToRead(const std::string& path, const std::string& reason)
+{
+    throw std::runtime_error("Impossible de lire " + path + " : " + reason);
+}
+
+// The whole file; nothing when it does not exist. Refuses what is not a
+// regular file, without waiting on a FIFO.
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        FailToRead(path, std::strerror(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        FailToRead(path, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        FailToRead(path, "ce n'est pas un fichier ordinaire");
+    if (st.st_size > kMaxFileSize)
+        FailToRead(path, "fichier trop grand");
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            FailToRead(path, std::strerror(errno));
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, std::size_t(n));
+        if (bytes.size() > std::size_t(kMaxFileSize))
+            FailToRead(path, "fichier trop grand");
+    }
+}
+
+std::vector<Line> Load(const std::string& path)
+{
+    std::vector<Line> result;
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return result;
+    std::size_t start = 0;
+    while (start < bytes->size()) {
+        const std::size_t lf = bytes->find('\n', start);
+        const std::size_t end = lf == std::string::npos ? bytes->size() : lf;
+        Line line{bytes->substr(start, end - start), lf == std::string::npos ? "" : "\n"};
+        if (!line.text.empty() && line.text.back() == '\r' && !line.ending.empty()) {
+            line.text.pop_back();
+            line.ending = "\r\n";
+        }
+        result.push_back(std::move(line));
+        start = end + 1;
+    }
+    return result;
+}
+
+std::string Join(const std::vector<Line>& lines)
+{
+    std::string out;
+    for (const Line& line : lines)
+        out += line.text + line.ending;
+    return out;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The section a header line opens.
+std::optional<std::string> SectionOf(const Line& line)
+{
+    const std::string text = Trim(line.text);
+    if (text.empty() || text.front() != '[')
+        return std::nullopt;
+    const std::size_t close = text.find(']');
+    return Trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+}
+
+bool IsComment(const Line& line)
+{
+    const std::string text = Trim(line.text);
+    return !text.empty() && text.front() == ';';
+}
+
+// The key of a "Key=Value" line.
+std::optional<std::string> KeyOf(const Line& line)
+{
+    if (IsComment(line) || SectionOf(line))
+        return std::nullopt;
+    const std::size_t equals = line.text.find('=');
+    if (equals == std::string::npos)
+        return std::nullopt;
+    return Trim(line.text.substr(0, equals));
+}
+
+// Index of the first header of the section, or lines.size().
+std::size_t FindSection(const std::vector<Line>& lines, const std::string& section)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (const auto name = SectionOf(lines[i]); name && SameName(*name, section))
+            return i;
+    return lines.size();
+}
+
+// Index of the next header after `header`, or lines.size().
+std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header)
+{
+    std::size_t i = header + 1;
+    while (i < lines.size() && !SectionOf(lines[i]))
+        ++i;
+    return i;
+}
+
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, std::size_t header, const std::string& key)
+{
+    const std::size_t end = SectionEnd(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (const auto name = KeyOf(lines[i]); name && SameName(*name, key))
+            return i;
+    return std::nullopt;
+}
+
+std::string ValueText(const Line& line)
+{
+    std::string value = Trim(line.text.substr(line.text.find('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (!IsValidUtf8(value))
+        value = Windows1252ToUtf8(value);
+    // Cut after MaxValueLength characters, not bytes.
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80)
+            continue;
+        if (++characters > ProfileFile::MaxValueLength) {
+            value.resize(i);
+            break;
+        }
+    }
+    return value;
+}
+
+bool BreaksLine(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+void CheckNames(const std::string& section, const std::string* key)
+{
+    if (Trim(section).empty() || BreaksLine(section) || section.find(']') != std::string::npos)
+        throw std::invalid_argument("Nom de section impossible : " + section);
+    if (!key)
+        return;
+    const std::string trimmed = Trim(*key);
+    if (trimmed.empty() || BreaksLine(*key) || key->find('=') != std::string::npos || trimmed.front() == '[' ||
+        trimmed.front() == ';')
+        throw std::invalid_argument("Nom de clé impossible : " + *key);
+}
+
+// Gives the line before a new one its line end, if it had none.
+void EndLineBefore(std::vector<Line>& lines, std::size_t position)
+{
+    if (position > 0 && lines[position - 1].ending.empty())
+        lines[position - 1].ending = "\r\n";
+}
+
+} // namespace
+
+std::optional<std::string> ProfileFile::ReadString(const std::string& section, const std::string& key) const
+{
+    const std::vector<Line> lines = Load(path_);
+    const std::size_t header = FindSection(lines, section);
+    if (header == lines.size())
+        return std::nullopt;
+    const auto line = FindKey(lines, header, key);
+    if (!line)
+        return std::nullopt;
+    return ValueText(lines[*line]);
+}
+
+void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const
+{
+    CheckNames(section, &key);
+    if (BreaksLine(value))
+        throw std::invalid_argument("Valeur sur plusieurs lignes pour " + key);
+    std::vector<Line> lines = Load(path_);
+    const std::size_t header = FindSection(lines, section);
+    if (header == lines.size()) {
+        // A new section, set off from the previous one by a blank line.
+        EndLineBefore(lines, lines.size());
+        if (!lines.empty() && !Trim(lines.back().text).empty())
+            lines.push_back({"", "\r\n"});
+        lines.push_back({"[" + section + "]", "\r\n"});
+        lines.push_back({key + "=" + value, "\r\n"});
+    } else if (const auto existing = FindKey(lines, header, key)) {
+        // The key keeps its own spelling and the blanks before "=".
+        Line& line = lines[*existing];
+        line.text = line.text.substr(0, line.text.find('=') + 1) + value;
+    } else {
+        // After the section's last line that is not blank.
+        std::size_t position = SectionEnd(lines, header);
+        while (position > header + 1 && Trim(lines[position - 1].text).empty())
+            --position;
+        EndLineBefore(lines, position);
+        lines.insert(lines.begin() + std::ptrdiff_t(position), Line{key + "=" + value, "\r\n"});
+    }
+    ReplaceFile(path_, Join(lines));
+}
+
+void ProfileFile::EraseSection(const std::string& section) const
+{
+    CheckNames(section, nullptr);
+    std::vector<Line> lines = Load(path_);
+    const std::size_t header = FindSection(lines, section);
+    if (header == lines.size())
+        return;
+    std::vector<Line> kept(lines.begin(), lines.begin() + std::ptrdiff_t(header));
+    const std::size_t end = SectionEnd(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (!KeyOf(lines[i]))
+            kept.push_back(lines[i]);
+    kept.insert(kept.end(), lines.begin() + std::ptrdiff_t(end), lines.end());
+    ReplaceFile(path_, Join(kept));
+}
+
+} // namespace sys

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace sys {
+
+// A settings file in the profile-file format: "[Section]" lines, each
+// followed by "Key=Value" lines. Every call works on the file as it is on
+// disk at that moment, so nothing is held open between calls.
+//
+// Reading: section and key names are compared without regard to ASCII
+// case; a value is the text after the first "=", without the blanks (space,
+// tab) around it and without one enclosing pair of single or double
+// quotes; a value that is not valid UTF-8 is read as Windows-1252; at most
+// MaxValueLength characters come back. An absent file, section or key
+// reads as missing. Lines end in CR LF or LF alone; lines starting with ";"
+// are comments.
+//
+// Writing changes the lines it must and nothing else in the file (comments,
+// blank lines, unknown sections and keys, their order, the line ends of
+// untouched lines); new lines end in CR LF. The file is replaced whole
+// (see ReplaceFile), or left as it was when that fails. Write errors and a
+// file that cannot be read throw std::runtime_error; names or values that
+// would break the file's lines throw std::invalid_argument.
+class ProfileFile {
+public:
+    static constexpr std::size_t MaxValueLength = 2047;
+
+    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& Path() const { return path_; }
+
+    std::optional<std::string> ReadString(const std::string& section, const std::string& key) const;
+    // Replaces the value of the key where it stands, or adds the key at the
+    // end of its section, or adds the section at the end of the file,
+    // creating the file when needed.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) const;
+    // Removes the section's header and its keys; its comments and blank
+    // lines stay. An absent section leaves the file untouched.
+    void EraseSection(const std::string& section) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace sys
