@@ -29,7 +29,7 @@ Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     // A device is not even opened (opening some has effects of its own);
     // the check is made again on what was opened, which is what counts.
     struct stat named {};
-    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+    if (::stat(path.c_str(), &named) == 0 && (S_ISCHR(named.st_mode) || S_ISBLK(named.st_mode)))
         return Status::Error("not a regular file");
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer forever. It does nothing to reads of a regular file.
