@@ -77,8 +77,11 @@ void TForm::MoveTo(int left, int top) { window_->move(left, top); }
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     fixedSize_ = style != TFormBorderStyle::Sizeable;
+    const Qt::WindowFlags frame = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (style == TFormBorderStyle::Dialog)
-        window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        window_->setWindowFlags(Qt::Dialog | frame);
+    if (style == TFormBorderStyle::ToolWindow)
+        window_->setWindowFlags(Qt::Tool | frame);
     if (fixedSize_) {
         window_->setFixedSize(window_->size());
     } else {
@@ -98,6 +101,14 @@ void TForm::Show()
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window_->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
+            window_->move(frame.topLeft());
+        }
+    }
+    if (position_ == TPosition::MainFormCenter) {
+        TForm* main = Application() ? Application()->MainForm() : nullptr;
+        if (main && main != this) {
+            QRect frame = window_->frameGeometry();
+            frame.moveCenter(main->window_->frameGeometry().center());
             window_->move(frame.topLeft());
         }
     }
@@ -121,6 +132,10 @@ void TForm::Hide()
     if (modalLoop_)
         modalLoop_->quit();
 }
+
+bool TForm::Showing() const { return window_->isVisible(); }
+
+void TForm::Repaint() { window_->repaint(); }
 
 void TForm::Close()
 {

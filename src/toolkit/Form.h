@@ -17,8 +17,8 @@ namespace tk {
 class FormWindow;
 
 enum class TCloseAction { None, Hide };
-enum class TPosition { Designed, ScreenCenter };
-enum class TFormBorderStyle { Sizeable, Single, Dialog };
+enum class TPosition { Designed, ScreenCenter, MainFormCenter };
+enum class TFormBorderStyle { Sizeable, Single, Dialog, ToolWindow };
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -48,13 +48,16 @@ public:
     void SetClientSize(int width, int height);
     QSize ClientSize() const { return clientSize_; }
     // A single border keeps the window at its size: the user cannot resize
-    // it; a dialog border cannot be minimised or maximised either.
+    // it; a dialog border cannot be minimised or maximised either; a tool
+    // window has a thin frame and a small title bar with only the close box.
     void SetBorderStyle(TFormBorderStyle style);
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is
     // scaled by how much larger it is, so that no text gets clipped.
     double ScaleX() const { return scaleX_; }
     double ScaleY() const { return scaleY_; }
+    // Where the form appears: ScreenCenter on its first showing,
+    // MainFormCenter on every showing.
     void SetPosition(TPosition position) { position_ = position; }
     // Places the window's outer top-left corner on the screen.
     void MoveTo(int left, int top);
@@ -62,6 +65,9 @@ public:
 
     void Show();
     void Hide();
+    bool Showing() const;
+    // Paints the whole window now, without waiting for the message loop.
+    void Repaint();
     // Asks the form to close: OnCloseQuery may refuse, OnClose may keep it
     // open; closing the main form ends the program.
     void Close();

@@ -1,7 +1,9 @@
 #include "toolkit/Label.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 
 #include "toolkit/Dispatch.h"
 #include "toolkit/WinControl.h"
@@ -94,5 +96,9 @@ void TLabel::Click()
             OnClick(this);
     });
 }
+
+QColor TLabel::FontColor() const { return label_->palette().color(QPalette::WindowText); }
+
+QColor WindowTextColor() { return QApplication::palette().color(QPalette::WindowText); }
 
 } // namespace tk

@@ -25,6 +25,7 @@ public:
     void SetBold(bool bold);
     // A font of its own: family and character height in pixels.
     void SetFont(const QString& family, int pixelHeight);
+    QColor FontColor() const;
     void SetFontColor(const QColor& color);
     // Paints the parent's face colour behind the text instead of nothing.
     void SetFaceBackground();
@@ -45,5 +46,8 @@ private:
     LabelWidget* label_;
     bool autoSize_ = true;
 };
+
+// The system's colour for text in windows.
+QColor WindowTextColor();
 
 } // namespace tk

@@ -1,0 +1,126 @@
+#include <QLabel>
+#include <QWidget>
+
+#include "app/FenMain.h"
+#include "app/ProgramFixture.h"
+#include "batch/FenStatus.h"
+
+namespace {
+
+using ProgressWindow = ProgramFixture;
+
+QString Text(const tk::TLabel* label) { return label->Caption(); }
+bool Red(const tk::TLabel* label) { return label->FontColor() == QColor(255, 0, 0); }
+
+TEST_F(ProgressWindow, StartsInItsDesignState)
+{
+    EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images");
+    EXPECT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes");
+    EXPECT_EQ(FStatus->Button1->Caption(), "Annuler");
+    EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
+    for (tk::TLabel* label :
+         {FStatus->Label1, FStatus->Label2, FStatus->Label3, FStatus->Label4, FStatus->Label5, FStatus->Label6}) {
+        EXPECT_FALSE(label->Visible()) << label->Name();
+        EXPECT_TRUE(static_cast<QLabel*>(label->Widget())->font().bold()) << label->Name();
+        EXPECT_TRUE(Text(label).endsWith(':')) << label->Name();
+    }
+    QWidget* window = FStatus->Widget();
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+    EXPECT_GE(window->width(), 243);
+    EXPECT_GE(window->height(), 288);
+}
+
+TEST_F(ProgressWindow, PassDisplayRunsFromBegunToFinished)
+{
+    struct Case {
+        TPass pass;
+        tk::TGroupBox* group;
+        tk::TLabel *toProcess, *done, *remaining;
+        const char *running, *finished;
+    };
+    const Case cases[] = {
+        {TPass::LargeImages, FStatus->GroupBox1, FStatus->Label1, FStatus->Label2, FStatus->Label3,
+         "Traitement des grandes images en cours...", "Traitement des grandes images terminé"},
+        {TPass::Thumbnails, FStatus->GroupBox2, FStatus->Label6, FStatus->Label5, FStatus->Label4,
+         "Traitement des vignettes en cours...", "Traitement des vignettes terminé"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.running);
+        FStatus->BeginPass(c.pass, 3);
+        EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.running));
+        EXPECT_EQ(Text(c.toProcess), "Nombre d'image(s) à traiter : 3");
+        // Until the first image is done, the counts keep their design text.
+        EXPECT_EQ(Text(c.done), "Nombre d'image(s) traitée(s) :");
+        EXPECT_EQ(Text(c.remaining), "Nombre d'image(s) restante(s) :");
+        EXPECT_TRUE(c.toProcess->Visible() && c.done->Visible() && c.remaining->Visible());
+        EXPECT_TRUE(Red(c.done) && Red(c.remaining));
+        EXPECT_FALSE(Red(c.toProcess));
+
+        FStatus->ShowImageDone(c.pass, 1, 2);
+        EXPECT_EQ(Text(c.done), "Nombre d'image(s) traitée(s) : 1");
+        EXPECT_EQ(Text(c.remaining), "Nombre d'image(s) restante(s) : 2");
+
+        FStatus->FinishPass(c.pass);
+        EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.finished));
+        EXPECT_EQ(c.done->FontColor(), tk::WindowTextColor());
+        EXPECT_EQ(c.remaining->FontColor(), tk::WindowTextColor());
+
+        // A later run shows the last counts until its first image is done.
+        FStatus->BeginPass(c.pass, 7);
+        EXPECT_EQ(Text(c.done), "Nombre d'image(s) traitée(s) : 1");
+        EXPECT_TRUE(Red(c.done));
+    }
+}
+
+TEST_F(ProgressWindow, PauseButtonInvertsTheRequestAndItsCaption)
+{
+    FStatus->Button2->Click();
+    EXPECT_TRUE(PauseRequested);
+    EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
+    FStatus->Button2->Click();
+    EXPECT_FALSE(PauseRequested);
+    EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
+}
+
+TEST_F(ProgressWindow, CancelShowsTheMainWindowAndHidesThisOne)
+{
+    FMain->Hide();
+    FStatus->Show();
+    FStatus->Button1->Click();
+    EXPECT_TRUE(CancelRequested);
+    EXPECT_TRUE(FMain->Showing());
+    EXPECT_FALSE(FStatus->Showing());
+}
+
+TEST_F(ProgressWindow, CloseBoxOnlyHidesUnlessTheRunIsPaused)
+{
+    FMain->Hide();
+    FStatus->Show();
+    FStatus->Widget()->close();
+    EXPECT_FALSE(FStatus->Showing());
+    EXPECT_FALSE(CancelRequested);
+    EXPECT_FALSE(FMain->Showing());
+
+    FStatus->Show();
+    FStatus->Button2->Click();
+    FStatus->Widget()->close();
+    EXPECT_FALSE(FStatus->Showing());
+    EXPECT_TRUE(CancelRequested) << "a paused run would have no window left to go on from";
+    EXPECT_TRUE(FMain->Showing());
+    EXPECT_TRUE(PauseRequested) << "the request carries over, as with \"Annuler\"";
+}
+
+TEST_F(ProgressWindow, ShowsCentredOnTheMainWindow)
+{
+    FMain->Widget()->move(100, 50);
+    FStatus->Show();
+    const QPoint mainCentre = FMain->Widget()->frameGeometry().center();
+    const QPoint centre = FStatus->Widget()->frameGeometry().center();
+    // Both centres round down on even sizes.
+    EXPECT_LE((mainCentre - centre).manhattanLength(), 4);
+}
+
+} // namespace
