@@ -41,16 +41,9 @@ Bytes PlainJpeg(std::vector<std::uint8_t> rgb)
 class ThumbViewTest : public ProgramFixture {
 protected:
     TempFolder temp;
-    TempFolder cacheRoot;
     std::string images = temp.folder("images");
-    std::string cache = cacheRoot.folder("temp") + "/";
+    std::string cache = CacheFolder();
 
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        // Nothing reads the cache folder before the first build.
-        sys::SetProgramFoldersForTesting(SettingsFile(), cache);
-    }
     void TearDown() override
     {
         ProgramFixture::TearDown();
