@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "support/FileText.h"
+#include "support/FolderNames.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -17,25 +17,14 @@ namespace {
 using testing_support::FileText;
 using testing_support::TempFolder;
 
-void Write(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing_support::NamesIn;
+using testing_support::WriteText;
 
 TEST(CopyFileReplacing, CopiesWholeAndReplacesTheTargetItself)
 {
     TempFolder folder;
     const std::string source = folder / "photo.jpg";
-    Write(source, std::string(300000, 'p'));
+    WriteText(source, std::string(300000, 'p'));
     ::chmod(source.c_str(), 0640);
 
     const std::string fresh = folder / "Original_photo.jpg";
@@ -45,7 +34,7 @@ TEST(CopyFileReplacing, CopiesWholeAndReplacesTheTargetItself)
     ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
-    Write(source, "second run");
+    WriteText(source, "second run");
     ASSERT_EQ(sys::CopyFileReplacing(source, fresh), 0);
     EXPECT_EQ(FileText(fresh), "second run");
 
@@ -56,7 +45,7 @@ TEST(CopyFileReplacing, CopiesWholeAndReplacesTheTargetItself)
     EXPECT_EQ(FileText(elsewhere), "");
     EXPECT_FALSE(std::filesystem::is_symlink(link));
     EXPECT_EQ(FileText(link), "second run");
-    EXPECT_EQ(Names(folder.path()),
+    EXPECT_EQ(NamesIn(folder.path()),
               (std::vector<std::string>{"Original_link.jpg", "Original_photo.jpg", "elsewhere", "photo.jpg"}));
 }
 
@@ -64,7 +53,7 @@ TEST(CopyFileReplacing, RefusesWhatIsNoRegularFileAndLeavesTheTargetAsItWas)
 {
     TempFolder folder;
     const std::string target = folder / "Original_x.jpg";
-    Write(target, "older backup");
+    WriteText(target, "older backup");
     const std::string fifo = folder / "fifo.jpg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
@@ -78,7 +67,7 @@ TEST(CopyFileReplacing, RefusesWhatIsNoRegularFileAndLeavesTheTargetAsItWas)
         EXPECT_EQ(FileText(target), "older backup");
     }
     EXPECT_EQ(sys::CopyFileReplacing(target, folder / "no-such-folder/x.jpg"), ENOENT);
-    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"Original_x.jpg", "fifo.jpg"})) << "no temporary left";
+    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"Original_x.jpg", "fifo.jpg"})) << "no temporary left";
 }
 
 } // namespace
