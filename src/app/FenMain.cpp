@@ -6,6 +6,8 @@
 #include "about/AboutBox.h"
 #include "app/FenPreview.h"
 #include "app/OpenFolder.h"
+#include "app/PreviewCache.h"
+#include "app/ThumbViewBuild.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
 #include "scan/Scrute.h"
@@ -183,6 +185,8 @@ void TFMain::FormShow(tk::TComponent*)
 void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
 {
     ScruteDossier1->StopRequested = true;
+    StopPreviewBuilds();
+    EmptyPreviewCache();
     CanClose = true;
 }
 
@@ -236,9 +240,9 @@ void TFMain::RadioButton1Click(tk::TComponent*) { StartScan(); }
 
 void TFMain::RadioButton2Click(tk::TComponent*) { StartScan(); }
 
-void TFMain::RadioButton3Click(tk::TComponent*) {}
+void TFMain::RadioButton3Click(tk::TComponent*) { ShowListView(*ListView1, *JvThumbView1); }
 
-void TFMain::RadioButton4Click(tk::TComponent*) {}
+void TFMain::RadioButton4Click(tk::TComponent*) { ShowThumbView(*ListView1, *JvThumbView1); }
 
 // The preview is of the selected row nearest the top, whichever row the
 // double-click fell on.
@@ -253,7 +257,7 @@ void TFMain::ListView1DblClick(tk::TComponent*)
     FPreview->ShowImage(row.Caption + row.SubItem);
 }
 
-void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow&) { ThumbsStale = true; }
+void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow& Row) { PreviewRowRemoved(Row); }
 
 void TFMain::ScruteDossier1Execute(tk::TComponent*) { tk::SetScreenCursor(tk::TCursor::HourGlass); }
 

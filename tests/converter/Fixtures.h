@@ -8,7 +8,7 @@
 #include "../imaging/CodecTestSupport.h"
 #include "imaging/Decoded.h"
 #include "imaging/Image.h"
-#include "support/FileText.h"
+#include "support/TextFile.h"
 #include "support/FolderNames.h"
 
 namespace converter::test {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/FileText.h"
+#include "support/TextFile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "support/FileText.h"
+#include "support/TextFile.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -22,13 +22,13 @@ using testing_support::TempFolder;
 
 const std::string kPath = "PATH=/usr/local/bin:/usr/bin:/bin";
 
-using testing_support::FileText;
+using testing_support::ReadText;
 
 // The [Desktop Entry] group as key -> value.
 std::map<std::string, std::string> DesktopEntry(const std::string& path)
 {
     std::map<std::string, std::string> keys;
-    std::istringstream lines(FileText(path));
+    std::istringstream lines(ReadText(path));
     for (std::string line; std::getline(lines, line);) {
         const std::size_t equals = line.find('=');
         if (equals != std::string::npos && line[0] != '#')
@@ -40,7 +40,7 @@ std::map<std::string, std::string> DesktopEntry(const std::string& path)
 // Width and height from a PNG's header chunk; {0, 0} if it is no PNG.
 std::pair<int, int> PngSize(const std::string& path)
 {
-    const std::string bytes = FileText(path);
+    const std::string bytes = ReadText(path);
     if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
         return {0, 0};
     auto number = [&](std::size_t at) {
@@ -144,7 +144,7 @@ TEST_F(Installed, TheIconsHaveTheirSizes)
 {
     EXPECT_EQ(PngSize(At("share/icons/hicolor/48x48/apps/tavelune.png")), std::make_pair(48, 48));
     EXPECT_EQ(PngSize(At("share/icons/hicolor/256x256/apps/tavelune.png")), std::make_pair(256, 256));
-    EXPECT_NE(FileText(At("share/icons/hicolor/scalable/apps/tavelune.svg")).find("<svg"), std::string::npos);
+    EXPECT_NE(ReadText(At("share/icons/hicolor/scalable/apps/tavelune.svg")).find("<svg"), std::string::npos);
 }
 
 TEST_F(Installed, TheMenuEntryValidatesAndOffersItselfForFolders)
