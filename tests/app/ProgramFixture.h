@@ -11,15 +11,16 @@
 #include "system/ProgramFolders.h"
 #include "toolkit/Application.h"
 
-// A fresh program for each test: run state reset, the settings file in a
-// folder of the test's own (absent at first), the four windows created as at
-// start-up, message boxes recorded instead of shown.
+// A fresh program for each test: run state reset, the settings file (absent
+// at first) and the preview cache in a folder of the test's own, the four
+// windows created as at start-up, message boxes recorded instead of shown.
+// A derived fixture may point previewCache elsewhere before SetUp.
 class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetRunState();
-        sys::SetProgramFoldersForTesting(SettingsFile(), {});
+        sys::SetProgramFoldersForTesting(settingsFile, previewCache);
         application = std::make_unique<tk::TApplication>();
         CreateProgramForms();
         FMain->Show();
@@ -30,8 +31,6 @@ protected:
         ResetRunState();
         sys::SetProgramFoldersForTesting({}, {});
     }
-
-    std::string SettingsFile() const { return settingsFolder / "tavelune.ini"; }
 
     // Types a folder path into the folder edit in one change, as a paste does.
     void PasteFolder(const std::string& folder) { FMain->JvDirectoryEdit1->SetText(QString::fromStdString(folder)); }
@@ -53,7 +52,9 @@ protected:
     }
     QString StatusText() const { return FMain->StatusBar1->PanelText(); }
 
-    testing_support::TempFolder settingsFolder;
+    testing_support::TempFolder programFolder;
+    const std::string settingsFile = programFolder / "tavelune.ini";
+    std::string previewCache = programFolder.folder("temp") + "/";
     testing_support::BoxRecorder boxes;
     std::unique_ptr<tk::TApplication> application;
 };

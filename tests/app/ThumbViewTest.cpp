@@ -46,13 +46,12 @@ protected:
 
     void SetUp() override
     {
-        sys::SetProgramFoldersForTesting(temp / "tavelune.ini", cache);
+        previewCache = cache;
         ProgramFixture::SetUp();
     }
     void TearDown() override
     {
         ProgramFixture::TearDown();
-        sys::SetProgramFoldersForTesting({}, {});
         SetConverterLocationForTesting({});
     }
 
