@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "toolkit/DirectoryDialog.h"
 #include "toolkit/Dispatch.h"
-#include "toolkit/FolderChooserDialog.h"
 #include "toolkit/WinControl.h"
 
 namespace tk {
@@ -15,9 +15,19 @@ namespace {
 
 constexpr int kButtonWidth = 20;
 
+// Our own dialog rather than Qt's file dialog, which stores its history in
+// ~/.config/QtProject.conf: the program writes no file but its own.
+std::optional<QString> ChooseInOwnDialog(QWidget* parent, const QString& startFolder)
+{
+    DirectoryDialog dialog(parent, QStringLiteral("Choisir un répertoire"), startFolder, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Chosen();
+}
+
 TDirectoryChooser& Chooser()
 {
-    static TDirectoryChooser chooser = FolderChooserDialog::Ask;
+    static TDirectoryChooser chooser = ChooseInOwnDialog;
     return chooser;
 }
 
@@ -79,7 +89,7 @@ void TDirectoryEdit::ClickButton()
 TDirectoryChooser TDirectoryEdit::SetChooser(TDirectoryChooser chooser)
 {
     TDirectoryChooser previous = std::move(Chooser());
-    Chooser() = chooser ? std::move(chooser) : TDirectoryChooser(FolderChooserDialog::Ask);
+    Chooser() = chooser ? std::move(chooser) : TDirectoryChooser(ChooseInOwnDialog);
     return previous;
 }
 

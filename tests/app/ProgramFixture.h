@@ -12,15 +12,15 @@
 #include "toolkit/Application.h"
 
 // A fresh program for each test: run state reset, the settings file (absent
-// at first) and the preview cache in a folder of the test's own, the four
-// windows created as at start-up, message boxes recorded instead of shown.
-// A derived fixture may point previewCache elsewhere before SetUp.
+// at first) and the preview cache in a folder of the test's own, never beside
+// the test executable, the four windows created as at
+// start-up, message boxes recorded instead of shown.
 class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetRunState();
-        sys::SetProgramFoldersForTesting(settingsFile, previewCache);
+        sys::SetProgramFoldersForTesting(SettingsFile(), CacheFolder());
         application = std::make_unique<tk::TApplication>();
         CreateProgramForms();
         FMain->Show();
@@ -31,6 +31,9 @@ protected:
         ResetRunState();
         sys::SetProgramFoldersForTesting({}, {});
     }
+
+    std::string SettingsFile() const { return settingsFolder / "tavelune.ini"; }
+    std::string CacheFolder() const { return cacheFolder; }
 
     // Types a folder path into the folder edit in one change, as a paste does.
     void PasteFolder(const std::string& folder) { FMain->JvDirectoryEdit1->SetText(QString::fromStdString(folder)); }
@@ -52,9 +55,8 @@ protected:
     }
     QString StatusText() const { return FMain->StatusBar1->PanelText(); }
 
-    testing_support::TempFolder programFolder;
-    const std::string settingsFile = programFolder / "tavelune.ini";
-    std::string previewCache = programFolder.folder("temp") + "/";
+    testing_support::TempFolder settingsFolder;
+    std::string cacheFolder = settingsFolder.folder("temp") + "/";
     testing_support::BoxRecorder boxes;
     std::unique_ptr<tk::TApplication> application;
 };

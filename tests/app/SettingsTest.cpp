@@ -72,7 +72,7 @@ TEST_F(ProgramSettings, FirstStartShowsTheWindowsAsBuiltAndQuitWritesExactlyThat
 
     Quit();
     EXPECT_TRUE(application->Terminated());
-    EXPECT_EQ(ReadText(settingsFile), kFirstStartFile);
+    EXPECT_EQ(ReadText(SettingsFile()), kFirstStartFile);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -93,7 +93,7 @@ TEST_F(ProgramSettings, WhatQuitWroteIsRestoredAndASecondRestoreChangesNothing)
     FConfig->SpinEdit5->SetValue(55);
     FConfig->ComboBox1->SetText(QStringLiteral("64"));
     Quit();
-    const std::string written = ReadText(settingsFile);
+    const std::string written = ReadText(SettingsFile());
     EXPECT_EQ(written.find("JvDirectoryEdit1"), std::string::npos) << "the folder edit is never kept";
 
     Restart();
@@ -125,34 +125,34 @@ TEST_F(ProgramSettings, WhatQuitWroteIsRestoredAndASecondRestoreChangesNothing)
     for (const auto& spy : toggles)
         EXPECT_EQ(spy->count(), 0);
     Quit();
-    EXPECT_EQ(ReadText(settingsFile), written);
+    EXPECT_EQ(ReadText(SettingsFile()), written);
 }
 
 TEST_F(ProgramSettings, AHandEditedFileKeepsItsCommentsForeignSectionsAndValues)
 {
     Quit();
     Restart();
-    std::string file = "; written by hand\r\n[Ailleurs]\r\nCle=valeur\r\n\r\n" + ReadText(settingsFile);
+    std::string file = "; written by hand\r\n[Ailleurs]\r\nCle=valeur\r\n\r\n" + ReadText(SettingsFile());
     file.replace(file.find("SpinEdit3=80"), 12, "SpinEdit3 = 150");
-    WriteText(settingsFile, file);
+    WriteText(SettingsFile(), file);
     Restart();
     EXPECT_EQ(FConfig->SpinEdit3->Text(), "100") << "brought within 0 to 100";
     Quit();
     std::string expected = file;
     expected.replace(expected.find("SpinEdit3 = 150"), 15, "SpinEdit3 =100");
-    EXPECT_EQ(ReadText(settingsFile), expected);
+    EXPECT_EQ(ReadText(SettingsFile()), expected);
 }
 
 TEST_F(ProgramSettings, AReadOnlySettingsFileIsLeftAsItIsAndTheProgramClosesNormally)
 {
     Quit();
     Restart();
-    const std::string before = ReadText(settingsFile);
-    ASSERT_EQ(::chmod(settingsFile.c_str(), 0444), 0);
+    const std::string before = ReadText(SettingsFile());
+    ASSERT_EQ(::chmod(SettingsFile().c_str(), 0444), 0);
     FConfig->Edit1->SetText(QStringLiteral("changed"));
     Quit();
     EXPECT_TRUE(application->Terminated());
-    EXPECT_EQ(ReadText(settingsFile), before);
+    EXPECT_EQ(ReadText(SettingsFile()), before);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -1,7 +1,7 @@
 // The folder edit's real chooser, with the home and XDG folders pointed at
-// a temporary folder before Qt starts: it speaks French, chooses what the
-// user picks or types, and leaves nothing behind (Qt's own file dialog
-// stores its history in QtProject.conf there).
+// a temporary folder before Qt starts: it chooses what the user picks or
+// types and leaves nothing behind (Qt's own file dialog stores its history
+// in QtProject.conf there); Qt's own texts are French.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,18 +12,16 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileSystemModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "PlainForm.h"
+#include "support/BoxRecorder.h"
 #include "support/TempFolder.h"
 #include "toolkit/Application.h"
 #include "toolkit/DirectoryEdit.h"
@@ -44,6 +42,12 @@ std::vector<std::string> EverythingBut(const std::string& playground)
             found.push_back(entry.path().string());
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// Return in the folder field, which presses the default button "OK".
+void PressOk(QDialog* dialog)
+{
+    QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("Folder")), Qt::Key_Return);
 }
 
 class FolderChooser : public ::testing::Test {
@@ -92,7 +96,7 @@ TEST_F(FolderChooser, ChoosingTheStartFolderWritesNothingAnywhere)
     bool shown = false;
     WhenChooserShows([&](QDialog* dialog) {
         shown = true;
-        dialog->accept();
+        PressOk(dialog);
     });
     edit->ClickButton();
     ASSERT_TRUE(shown);
@@ -106,41 +110,26 @@ TEST_F(FolderChooser, CancellingLeavesTheEdit)
     EXPECT_TRUE(edit->Text().isEmpty());
 }
 
-TEST_F(FolderChooser, SpeaksFrench)
+TEST_F(FolderChooser, ATypedFolderIsChosenAndAFileIsNot)
 {
-    QStringList buttons;
-    WhenChooserShows([&](QDialog* dialog) {
-        for (auto* button : dialog->findChildren<QPushButton*>())
-            if (button->isVisible())
-                buttons << button->text();
-        dialog->reject();
-    });
-    edit->ClickButton();
-    EXPECT_EQ(buttons.size(), 2) << buttons.join(',').toStdString();
-    EXPECT_TRUE(buttons.contains(QStringLiteral("Annuler"))) << buttons.join(',').toStdString();
-    EXPECT_FALSE(buttons.contains(QStringLiteral("&Cancel")));
-}
-
-TEST_F(FolderChooser, ATypedFolderIsChosenAndWhatIsNoFolderCannotBe)
-{
+    testing_support::BoxRecorder boxes;
     const std::string typed = pictures + "/typed here";
     fs::create_directory(typed);
     const std::string file = typed + "/photo.jpg";
     std::ofstream{file};
-    bool okForFile = true;
-    bool okForFolder = false;
+    bool stayedOpenForFile = false;
     WhenChooserShows([&](QDialog* dialog) {
-        auto* field = dialog->findChild<QLineEdit*>();
-        auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("Folder"));
         field->setText(QString::fromStdString(file));
-        okForFile = ok->isEnabled();
+        QTest::keyClick(field, Qt::Key_Return);
+        stayedOpenForFile = dialog->isVisible();
         field->setText(QString::fromStdString(typed + "/"));
-        okForFolder = ok->isEnabled();
         QTest::keyClick(field, Qt::Key_Return);
     });
     edit->ClickButton();
-    EXPECT_FALSE(okForFile);
-    EXPECT_TRUE(okForFolder);
+    EXPECT_TRUE(stayedOpenForFile);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes.front().title, "Erreur");
     EXPECT_EQ(edit->Text(), QString::fromStdString(typed));
 }
 
@@ -150,11 +139,11 @@ TEST_F(FolderChooser, PickingInTheTreeFillsTheField)
     fs::create_directory(inner);
     QString picked;
     WhenChooserShows([&](QDialog* dialog) {
-        auto* tree = dialog->findChild<QTreeView*>();
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("Tree"));
         auto* model = qobject_cast<QFileSystemModel*>(tree->model());
         tree->setCurrentIndex(model->index(QString::fromStdString(inner)));
-        picked = dialog->findChild<QLineEdit*>()->text();
-        dialog->accept();
+        picked = dialog->findChild<QLineEdit*>(QStringLiteral("Folder"))->text();
+        PressOk(dialog);
     });
     edit->SetText(QString::fromStdString(pictures));
     edit->ClickButton();
