@@ -1,6 +1,7 @@
 #include "batch/ArgumentString.h"
 
 #include <numeric>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,8 @@ struct OddText {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const OddText& c, std::ostream* os) { *os << c.name; }
 
 class OneElementWhateverItHolds : public testing::TestWithParam<OddText> {};
 
