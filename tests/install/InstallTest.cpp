@@ -261,7 +261,7 @@ TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
     EXPECT_TRUE(Tree(run / "home").empty());
     // Closing saved the settings and emptied the preview cache, both in
     // folders of this user only.
-    EXPECT_NE(ReadFile(run / "config/tavelune/tavelune.ini").find("[FMain]"), std::string::npos);
+    EXPECT_NE(ReadText(run / "config/tavelune/tavelune.ini").find("[FMain]"), std::string::npos);
     for (const std::string& folder : {run / "config/tavelune", run / "cache/tavelune/previews"}) {
         struct stat st {};
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
