@@ -202,8 +202,8 @@ TEST(Uninstall, RemovesWhatTheInstallPutAndKeepsTheUsersSettings)
 
 // The installed program under a real X server, from a prefix it may not
 // write to: it lists the folder it was given, its windows carry the class
-// the menu entry names, SIGTERM ends it cleanly, and it wrote nothing but
-// into the XDG folders.
+// the menu entry names, SIGTERM ends it the usual way (settings saved), and
+// it wrote nothing but into the XDG folders.
 TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
 {
     if (::access("/usr/bin/xvfb-run", X_OK) != 0 || ::access("/usr/bin/xdotool", X_OK) != 0)
@@ -259,6 +259,15 @@ TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
 
     EXPECT_EQ(Tree(prefix), prefixBefore);
     EXPECT_TRUE(Tree(run / "home").empty());
+    // Closing saved the settings and emptied the preview cache, both in
+    // folders of this user only.
+    EXPECT_NE(ReadText(run / "config/tavelune/tavelune.ini").find("[FMain]"), std::string::npos);
+    for (const std::string& folder : {run / "config/tavelune", run / "cache/tavelune/previews"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
     for (const std::string& entry : Tree(run / "config"))
         EXPECT_EQ(entry.rfind("tavelune", 0), 0u) << entry;
     // Beside the program's own folder, only the font library keeps a cache.
