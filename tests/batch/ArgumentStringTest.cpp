@@ -76,6 +76,8 @@ struct OddText {
     std::string text;
 };
 
+void PrintTo(const OddText& odd, std::ostream* out) { *out << odd.name; }
+
 class OneElementWhateverItHolds : public testing::TestWithParam<OddText> {};
 
 TEST_P(OneElementWhateverItHolds, AsPathAndAsSetting)
