@@ -5,6 +5,9 @@
 
 #include "about/AboutBox.h"
 #include "app/FenPreview.h"
+#include "app/OpenFolder.h"
+#include "app/PreviewCache.h"
+#include "app/ThumbViewBuild.h"
 #include "batch/BatchRun.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
@@ -148,6 +151,8 @@ void TFMain::ConnectEvents()
     OnCreate = std::bind(&TFMain::FormCreate, this, _1);
     OnShow = std::bind(&TFMain::FormShow, this, _1);
     OnCloseQuery = std::bind(&TFMain::FormCloseQuery, this, _1, _2);
+    OnDragOver = std::bind(&TFMain::FormDragOver, this, _1, _2, _3);
+    OnDragDrop = std::bind(&TFMain::FormDragDrop, this, _1, _2);
     ListView1->OnDblClick = std::bind(&TFMain::ListView1DblClick, this, _1);
     ListView1->OnDeletion = std::bind(&TFMain::ListView1Deletion, this, _1, _2);
     Button1->OnClick = std::bind(&TFMain::Button1Click, this, _1);
@@ -181,7 +186,19 @@ void TFMain::FormShow(tk::TComponent*)
 void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
 {
     ScruteDossier1->StopRequested = true;
+    StopPreviewBuilds();
+    EmptyPreviewCache();
     CanClose = true;
+}
+
+void TFMain::FormDragOver(tk::TComponent*, const std::vector<std::string>& Paths, bool& Accept)
+{
+    Accept = CanOpenFromOutside(Paths);
+}
+
+void TFMain::FormDragDrop(tk::TComponent*, const std::vector<std::string>& Paths)
+{
+    OpenFolderFromOutside(*this, Paths.front());
 }
 
 void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
@@ -236,9 +253,9 @@ void TFMain::RadioButton1Click(tk::TComponent*) { StartScan(); }
 
 void TFMain::RadioButton2Click(tk::TComponent*) { StartScan(); }
 
-void TFMain::RadioButton3Click(tk::TComponent*) {}
+void TFMain::RadioButton3Click(tk::TComponent*) { ShowListView(*ListView1, *JvThumbView1); }
 
-void TFMain::RadioButton4Click(tk::TComponent*) {}
+void TFMain::RadioButton4Click(tk::TComponent*) { ShowThumbView(*ListView1, *JvThumbView1); }
 
 // The preview is of the selected row nearest the top, whichever row the
 // double-click fell on.
@@ -253,7 +270,7 @@ void TFMain::ListView1DblClick(tk::TComponent*)
     FPreview->ShowImage(row.Caption + row.SubItem);
 }
 
-void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow&) { ThumbsStale = true; }
+void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow& Row) { PreviewRowRemoved(Row); }
 
 void TFMain::ScruteDossier1Execute(tk::TComponent*) { tk::SetScreenCursor(tk::TCursor::HourGlass); }
 

@@ -19,6 +19,7 @@ class TAboutBox;
 
 // The main window: the root folder, the scope of the scan, the image list
 // (or its thumbnail view) and the commands on it.
+// In part a shell: "Traiter", "Vue Vignettes", the preview and "A propos" come later.
 class TFMain : public tk::TForm {
 public:
     explicit TFMain(tk::TComponent* Owner);
@@ -53,6 +54,8 @@ public:
     void FormCreate(tk::TComponent* Sender);
     void FormShow(tk::TComponent* Sender);
     void FormCloseQuery(tk::TComponent* Sender, bool& CanClose);
+    void FormDragOver(tk::TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept);
+    void FormDragDrop(tk::TComponent* Sender, const std::vector<std::string>& Paths);
     void Quitter1Click(tk::TComponent* Sender);
     void Apropos1Click(tk::TComponent* Sender);
     void Button1Click(tk::TComponent* Sender);

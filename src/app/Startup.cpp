@@ -1,10 +1,14 @@
 #include "app/Startup.h"
 
+#include <QTimer>
+
 #include "app/FenMain.h"
 #include "app/FenPreview.h"
+#include "app/OpenFolder.h"
 #include "batch/FenStatus.h"
 #include "config/FenConfig.h"
 #include "toolkit/Application.h"
+#include "toolkit/Dispatch.h"
 
 void CreateProgramForms()
 {
@@ -13,4 +17,12 @@ void CreateProgramForms()
     application->CreateForm(FConfig);
     application->CreateForm(FStatus);
     application->CreateForm(FPreview);
+}
+
+void OpenStartFolder(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return;
+    QTimer::singleShot(0, FMain->Widget(),
+                       [path = arguments.front()] { tk::Dispatch([&path] { OpenFolderFromOutside(*FMain, path); }); });
 }

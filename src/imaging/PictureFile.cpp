@@ -8,6 +8,7 @@
 #include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
 #include "imaging/PngDecoder.h"
+#include "imaging/Resize.h"
 #include "imaging/ShrinkOnLoad.h"
 #include "imaging/TgaDecoder.h"
 
@@ -75,11 +76,24 @@ Status DecodeUprightPicture(std::span<const std::uint8_t> data, PictureFormat fo
         stored = {decoded.fullWidth, decoded.fullHeight};
     const bool swap = OrientationSwapsAxes(decoded.orientation);
     out.size = swap ? Size{stored.height, stored.width} : stored;
-    if (decoded.orientation == 1) {
+    if (decoded.orientation == 1)
         out.image = std::move(decoded.image);
-        return Status::Ok();
+    else if (Status status = MakeUpright(decoded.image, decoded.orientation, out.image); !status)
+        return status;
+
+    // A picture still more than twice the box (a large PNG or TGA, which
+    // cannot shrink while decoding) is brought down to it once, so that
+    // each later drawing starts from a few pixels, not from all of them.
+    if (cover.width > 0 && cover.height > 0) {
+        const Size fitted = FitWithin(out.size.width, out.size.height, cover.width, cover.height);
+        if (out.image.width >= 2 * fitted.width && out.image.height >= 2 * fitted.height) {
+            Image reduced;
+            if (Status status = Resize(out.image, fitted.width, fitted.height, Filter::Linear, reduced); !status)
+                return status;
+            out.image = std::move(reduced);
+        }
     }
-    return MakeUpright(decoded.image, decoded.orientation, out.image);
+    return Status::Ok();
 }
 
 } // namespace imaging

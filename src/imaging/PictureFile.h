@@ -28,7 +28,8 @@ struct UprightPicture {
 // Decodes `data` with the decoder of `format` (not by its content: a file
 // named ".jpg" that holds a PNG is refused) and turns the result upright by
 // its EXIF orientation. A large JPEG is decoded at a reduced scale that
-// still covers the picture fitted into `cover`; 0 x 0 decodes it whole.
+// still covers the picture fitted into `cover`; any picture still twice that
+// size or more is then resized to it. 0 x 0 keeps every pixel.
 Status DecodeUprightPicture(std::span<const std::uint8_t> data, PictureFormat format, Size cover, UprightPicture& out);
 
 } // namespace imaging

@@ -22,10 +22,17 @@ struct Descriptor {
     }
 };
 
+Status NotARegularFile(mode_t mode) { return Status::Error(S_ISDIR(mode) ? "is a folder" : "not a regular file"); }
+
 } // namespace
 
 Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
+    // A device is not even opened (opening some has effects of its own);
+    // the check is made again on what was opened, which is what counts.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+        return NotARegularFile(named.st_mode);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer forever. It does nothing to reads of a regular file.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
@@ -34,10 +41,8 @@ Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
         return Status::Error(std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        return Status::Error("is a folder");
     if (!S_ISREG(info.st_mode))
-        return Status::Error("not a regular file");
+        return NotARegularFile(info.st_mode);
     if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
         return Status::Error("file too large");
 

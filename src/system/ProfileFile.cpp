@@ -215,26 +215,12 @@ void EndLineBefore(std::vector<Line>& lines, std::size_t position)
         lines[position - 1].ending = "\r\n";
 }
 
-} // namespace
-
-std::optional<std::string> ProfileFile::ReadString(const std::string& section, const std::string& key) const
-{
-    const std::vector<Line> lines = Load(path_);
-    const std::size_t header = FindSection(lines, section);
-    if (header == lines.size())
-        return std::nullopt;
-    const auto line = FindKey(lines, header, key);
-    if (!line)
-        return std::nullopt;
-    return ValueText(lines[*line]);
-}
-
-void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const
+// The write of one key into the lines (see WriteString).
+void SetKey(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value)
 {
     CheckNames(section, &key);
     if (BreaksLine(value))
         throw std::invalid_argument("Valeur sur plusieurs lignes pour " + key);
-    std::vector<Line> lines = Load(path_);
     const std::size_t header = FindSection(lines, section);
     if (header == lines.size()) {
         // A new section, set off from the previous one by a blank line.
@@ -255,23 +241,116 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
         EndLineBefore(lines, position);
         lines.insert(lines.begin() + std::ptrdiff_t(position), Line{key + "=" + value, "\r\n"});
     }
+}
+
+// Removes the first header of the section, its keys and blank lines; tells
+// whether there was one.
+bool RemoveSection(std::vector<Line>& lines, const std::string& section)
+{
+    CheckNames(section, nullptr);
+    const std::size_t header = FindSection(lines, section);
+    if (header == lines.size())
+        return false;
+    std::vector<Line> kept(lines.begin(), lines.begin() + std::ptrdiff_t(header));
+    const std::size_t end = SectionEnd(lines, header);
+    // Its comments stay; its blank lines go with it, so that a section
+    // replaced again and again leaves no trail of them.
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (IsComment(lines[i]))
+            kept.push_back(lines[i]);
+    kept.insert(kept.end(), lines.begin() + std::ptrdiff_t(end), lines.end());
+    lines = std::move(kept);
+    return true;
+}
+
+bool IsDigitOf(char c, int base)
+{
+    if (c >= '0' && c <= '9')
+        return true;
+    return base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+} // namespace
+
+std::optional<int> ProfileInteger(const std::string& text)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    int base = 10;
+    if (text.compare(i, 1, "$") == 0) {
+        base = 16;
+        i += 1;
+    } else if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    long long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!IsDigitOf(c, base))
+            return std::nullopt;
+        const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        magnitude = magnitude * base + digit;
+        if (magnitude > 2147483648LL)
+            return std::nullopt;
+    }
+    const long long value = negative ? -magnitude : magnitude;
+    if (value > 2147483647LL)
+        return std::nullopt;
+    return int(value);
+}
+
+std::optional<std::string> ProfileFile::ReadString(const std::string& section, const std::string& key) const
+{
+    const std::vector<Line> lines = Load(path_);
+    const std::size_t header = FindSection(lines, section);
+    if (header == lines.size())
+        return std::nullopt;
+    const auto line = FindKey(lines, header, key);
+    if (!line)
+        return std::nullopt;
+    return ValueText(lines[*line]);
+}
+
+void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const
+{
+    std::vector<Line> lines = Load(path_);
+    SetKey(lines, section, key, value);
     ReplaceFile(path_, Join(lines));
+}
+
+ProfileKeys ProfileFile::ReadSection(const std::string& section) const
+{
+    const std::vector<Line> lines = Load(path_);
+    ProfileKeys keys;
+    const std::size_t header = FindSection(lines, section);
+    if (header == lines.size())
+        return keys;
+    const std::size_t end = SectionEnd(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (const auto key = KeyOf(lines[i]))
+            keys.emplace_back(*key, ValueText(lines[i]));
+    return keys;
 }
 
 void ProfileFile::EraseSection(const std::string& section) const
 {
-    CheckNames(section, nullptr);
     std::vector<Line> lines = Load(path_);
-    const std::size_t header = FindSection(lines, section);
-    if (header == lines.size())
-        return;
-    std::vector<Line> kept(lines.begin(), lines.begin() + std::ptrdiff_t(header));
-    const std::size_t end = SectionEnd(lines, header);
-    for (std::size_t i = header + 1; i < end; ++i)
-        if (!KeyOf(lines[i]))
-            kept.push_back(lines[i]);
-    kept.insert(kept.end(), lines.begin() + std::ptrdiff_t(end), lines.end());
-    ReplaceFile(path_, Join(kept));
+    if (RemoveSection(lines, section))
+        ReplaceFile(path_, Join(lines));
+}
+
+void ProfileFile::ReplaceSection(const std::string& section, const ProfileKeys& keys) const
+{
+    std::vector<Line> lines = Load(path_);
+    RemoveSection(lines, section);
+    for (const auto& [key, value] : keys)
+        SetKey(lines, section, key, value);
+    ReplaceFile(path_, Join(lines));
 }
 
 } // namespace sys

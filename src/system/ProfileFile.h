@@ -2,8 +2,17 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sys {
+
+// An integer as settings files hold it: an optional sign, then decimal
+// digits, or hexadecimal digits after "$", "0x" or "0X". Anything else,
+// the empty text and numbers outside the int range give nothing.
+std::optional<int> ProfileInteger(const std::string& text);
+
+using ProfileKeys = std::vector<std::pair<std::string, std::string>>;
 
 // A settings file in the profile-file format: "[Section]" lines, each
 // followed by "Key=Value" lines. Every call works on the file as it is on
@@ -32,13 +41,18 @@ public:
     const std::string& Path() const { return path_; }
 
     std::optional<std::string> ReadString(const std::string& section, const std::string& key) const;
+    // Every key of the section with its value, in the file's order.
+    ProfileKeys ReadSection(const std::string& section) const;
     // Replaces the value of the key where it stands, or adds the key at the
     // end of its section, or adds the section at the end of the file,
     // creating the file when needed.
     void WriteString(const std::string& section, const std::string& key, const std::string& value) const;
-    // Removes the section's header and its keys; its comments and blank
-    // lines stay. An absent section leaves the file untouched.
+    // Removes the section's header, its keys and its blank lines; its
+    // comments stay. An absent section leaves the file untouched.
     void EraseSection(const std::string& section) const;
+    // Erases the section, then writes each key in order, which adds the
+    // section anew at the end of the file: in one replacement of the file.
+    void ReplaceSection(const std::string& section, const ProfileKeys& keys) const;
 
 private:
     std::string path_;

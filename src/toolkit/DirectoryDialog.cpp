@@ -85,6 +85,11 @@ DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& title, const QS
     connect(roots_, &QComboBox::currentTextChanged, this, [this](const QString& root) { ShowRoot(root); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeFolderChanged(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Dispatch([this] { Confirm(); }); });
+    // The tree fills in as folders are read: keep the current one in view.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (tree_->currentIndex().isValid())
+            tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     ShowRoot(roots_->currentText());

@@ -1,11 +1,11 @@
 #include "toolkit/DirectoryEdit.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "toolkit/DirectoryDialog.h"
 #include "toolkit/Dispatch.h"
 #include "toolkit/WinControl.h"
 
@@ -15,19 +15,19 @@ namespace {
 
 constexpr int kButtonWidth = 20;
 
-std::optional<QString> ChooseWithQt(QWidget* parent, const QString& startFolder)
+// Our own dialog rather than Qt's file dialog, which stores its history in
+// ~/.config/QtProject.conf: the program writes no file but its own.
+std::optional<QString> ChooseInOwnDialog(QWidget* parent, const QString& startFolder)
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(parent, QStringLiteral("Choisir un répertoire"), startFolder,
-                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    if (folder.isEmpty())
+    DirectoryDialog dialog(parent, QStringLiteral("Choisir un répertoire"), startFolder, false);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return folder;
+    return dialog.Chosen();
 }
 
 TDirectoryChooser& Chooser()
 {
-    static TDirectoryChooser chooser = ChooseWithQt;
+    static TDirectoryChooser chooser = ChooseInOwnDialog;
     return chooser;
 }
 
@@ -89,7 +89,7 @@ void TDirectoryEdit::ClickButton()
 TDirectoryChooser TDirectoryEdit::SetChooser(TDirectoryChooser chooser)
 {
     TDirectoryChooser previous = std::move(Chooser());
-    Chooser() = chooser ? std::move(chooser) : TDirectoryChooser(ChooseWithQt);
+    Chooser() = chooser ? std::move(chooser) : TDirectoryChooser(ChooseInOwnDialog);
     return previous;
 }
 

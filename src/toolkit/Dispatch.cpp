@@ -8,6 +8,13 @@
 
 namespace tk {
 
+namespace {
+bool g_swallowErrors = false;
+}
+
+HandlerErrorsSwallowed::HandlerErrorsSwallowed() : previous_(g_swallowErrors) { g_swallowErrors = true; }
+HandlerErrorsSwallowed::~HandlerErrorsSwallowed() { g_swallowErrors = previous_; }
+
 void Dispatch(const std::function<void()>& handler)
 {
     if (!handler)
@@ -21,6 +28,8 @@ void Dispatch(const std::function<void()>& handler)
     } catch (...) {
         message = QStringLiteral("Erreur inattendue");
     }
+    if (g_swallowErrors)
+        return;
     // Shown outside the catch block: the box pumps messages, and other
     // handlers may throw and catch while it is up.
     ShowErrorBox(message);

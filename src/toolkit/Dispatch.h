@@ -9,4 +9,18 @@ namespace tk {
 // here, so no exception ever unwinds into Qt's frames.
 void Dispatch(const std::function<void()>& handler);
 
+// While one exists, an exception that escapes a handler still ends it but
+// is dropped, with no box: for work that must go on quietly whatever the
+// handlers it sets off do (restoring saved control states).
+class HandlerErrorsSwallowed {
+public:
+    HandlerErrorsSwallowed();
+    ~HandlerErrorsSwallowed();
+    HandlerErrorsSwallowed(const HandlerErrorsSwallowed&) = delete;
+    HandlerErrorsSwallowed& operator=(const HandlerErrorsSwallowed&) = delete;
+
+private:
+    bool previous_;
+};
+
 } // namespace tk

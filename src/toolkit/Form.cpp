@@ -77,10 +77,11 @@ void TForm::MoveTo(int left, int top) { window_->move(left, top); }
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     fixedSize_ = style != TFormBorderStyle::Sizeable;
+    const Qt::WindowFlags frame = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (style == TFormBorderStyle::Dialog)
-        window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        window_->setWindowFlags(Qt::Dialog | frame);
     if (style == TFormBorderStyle::ToolWindow)
-        window_->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        window_->setWindowFlags(Qt::Tool | frame);
     if (fixedSize_) {
         window_->setFixedSize(window_->size());
     } else {

@@ -49,8 +49,7 @@ public:
     QSize ClientSize() const { return clientSize_; }
     // A single border keeps the window at its size: the user cannot resize
     // it; a dialog border cannot be minimised or maximised either; a tool
-    // window has a thin frame and a small title bar with only the close
-    // button, and is not resizable.
+    // window has a thin frame and a small title bar with only the close box.
     void SetBorderStyle(TFormBorderStyle style);
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is

@@ -10,6 +10,7 @@
 
 #include "imaging/PictureFile.h"
 #include "imaging/ReadFile.h"
+#include "imaging/Resize.h"
 
 namespace tk {
 namespace {
@@ -34,27 +35,34 @@ imaging::Size LargestScreen()
     return box;
 }
 
-QImage ToQImage(const imaging::Image& image)
+// Grey and alpha has no QImage format of its own: made RGBA.
+std::shared_ptr<const imaging::Image> WithColourChannels(imaging::Image image)
 {
-    QImage::Format format = QImage::Format_RGBA8888;
-    if (image.channels == 1)
-        format = QImage::Format_Grayscale8;
-    else if (image.channels == 3)
-        format = QImage::Format_RGB888;
-    QImage result(image.width, image.height, format);
-    if (result.isNull())
-        return result;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* from = image.row(y);
-        std::uint8_t* to = result.scanLine(y);
-        if (image.channels != 2) {
-            std::copy(from, from + image.stride(), to);
-            continue;
-        }
-        for (int x = 0; x < image.width; ++x, from += 2, to += 4) // grey + alpha
-            to[0] = to[1] = to[2] = from[0], to[3] = from[1];
-    }
-    return result;
+    if (image.channels != 2)
+        return std::make_shared<const imaging::Image>(std::move(image));
+    auto rgba = std::make_shared<imaging::Image>();
+    rgba->width = image.width;
+    rgba->height = image.height;
+    rgba->channels = 4;
+    rgba->pixels.resize(std::size_t(image.width) * image.height * 4);
+    const std::uint8_t* from = image.pixels.data();
+    std::uint8_t* to = rgba->pixels.data();
+    for (std::size_t i = 0; i < std::size_t(image.width) * image.height; ++i, from += 2, to += 4)
+        to[0] = to[1] = to[2] = from[0], to[3] = from[1];
+    return rgba;
+}
+
+// A QImage reading the decoded pixels where they are; it keeps them alive
+// for as long as it (or a copy of it) lives.
+QImage InPlace(const std::shared_ptr<const imaging::Image>& image)
+{
+    const QImage::Format format = image->channels == 1 ? QImage::Format_Grayscale8
+        : image->channels == 3                         ? QImage::Format_RGB888
+                                                       : QImage::Format_RGBA8888;
+    auto* keeper = new std::shared_ptr<const imaging::Image>(image);
+    return QImage(
+        image->pixels.data(), image->width, image->height, qsizetype(image->stride()), format,
+        [](void* kept) { delete static_cast<std::shared_ptr<const imaging::Image>*>(kept); }, keeper);
 }
 
 } // namespace
@@ -74,11 +82,19 @@ void TPicture::LoadFromFile(const std::string& path)
         if (imaging::Status decode = imaging::DecodeUprightPicture(bytes, *format, LargestScreen(), picture); !decode)
             Refuse(path, QStringLiteral("image endommagée ou illisible (%1)").arg(QString::fromUtf8(decode.message())));
     }
-    QImage pixels = ToQImage(picture.image);
-    if (pixels.isNull())
-        Refuse(path, QStringLiteral("mémoire insuffisante"));
-    image_ = std::move(pixels);
+    decoded_ = WithColourChannels(std::move(picture.image));
+    image_ = InPlace(decoded_);
     size_ = QSize(picture.size.width, picture.size.height);
+}
+
+QImage TPicture::Scaled(QSize size) const
+{
+    if (!decoded_)
+        return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    imaging::Image scaled;
+    if (!imaging::Resize(*decoded_, size.width(), size.height(), imaging::Filter::Linear, scaled))
+        return {};
+    return InPlace(std::make_shared<const imaging::Image>(std::move(scaled)));
 }
 
 } // namespace tk

@@ -1,8 +1,13 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include <QImage>
 #include <QSize>
+
+namespace imaging {
+struct Image;
+}
 
 namespace tk {
 
@@ -20,6 +25,8 @@ public:
     int Height() const { return size_.height(); }
     QSize Size() const { return size_; }
     const QImage& Pixels() const { return image_; }
+    // The picture resampled to `size` (antialiased when reduced).
+    QImage Scaled(QSize size) const;
 
     // Loads the file at `path`, with the decoder its extension names (".jpg",
     // ".jpeg", ".png" or ".tga", in any letter case), upright. On failure it
@@ -30,6 +37,9 @@ public:
 private:
     QImage image_;
     QSize size_;
+    // The decoded pixels, shared with image_ (which reads them in place),
+    // when the picture came from a file; the resampling works on them.
+    std::shared_ptr<const imaging::Image> decoded_;
 };
 
 } // namespace tk

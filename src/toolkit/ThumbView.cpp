@@ -1,15 +1,46 @@
 #include "toolkit/ThumbView.h"
 
-#include <QAbstractScrollArea>
+#include <QFile>
 
+#include "toolkit/ThumbArea.h"
+#include "toolkit/ThumbPicture.h"
 #include "toolkit/WinControl.h"
 
 namespace tk {
+namespace {
+
+QString FileNamePart(const std::string& path) { return QFile::decodeName(path.substr(path.rfind('/') + 1).c_str()); }
+
+} // namespace
 
 TThumbView::TThumbView(TComponent* Owner, TWinControl* Parent, std::string Name)
-    : TControl(Owner, Parent, std::move(Name)), area_(new QAbstractScrollArea(ParentWidget()))
+    : TControl(Owner, Parent, std::move(Name)), area_(new ThumbArea(ParentWidget()))
 {
     SetWidget(area_);
 }
+
+void TThumbView::Clear() { area_->Clear(); }
+
+void TThumbView::AddFile(const std::string& path)
+{
+    Thumb thumb{path, {}, LoadThumbPicture(path, area_->PictureBox())};
+    if (!thumb.picture.isNull())
+        thumb.title = FileNamePart(path);
+    area_->Append(std::move(thumb));
+}
+
+void TThumbView::Refresh()
+{
+    area_->Relayout();
+    area_->viewport()->repaint();
+}
+
+int TThumbView::Count() const { return static_cast<int>(area_->Thumbs().size()); }
+const std::string& TThumbView::Path(int index) const { return area_->Thumbs().at(index).path; }
+const QString& TThumbView::Title(int index) const { return area_->Thumbs().at(index).title; }
+const QImage& TThumbView::Picture(int index) const { return area_->Thumbs().at(index).picture; }
+int TThumbView::Selected() const { return area_->Selected(); }
+QRect TThumbView::CellRect(int index) const { return area_->CellOnScreen(index); }
+QWidget* TThumbView::Viewport() const { return area_->viewport(); }
 
 } // namespace tk

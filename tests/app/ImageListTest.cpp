@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 
 #include <QLineEdit>
 #include <QTest>
@@ -162,20 +159,15 @@ TEST_F(ImageListTest, ANameThatIsNotUtf8ReachesItsRowByteForByte)
 
 TEST_F(ImageListTest, AFileInTheRootGetsTheCaptionSlash)
 {
-    const std::string path = "/tavelune-test-" + std::to_string(getpid()) + ".jpg";
-    if (!std::ofstream(path))
-        GTEST_SKIP() << "cannot write into /";
-    FMain->JvDirectoryEdit1->SetText("/");
-    unlink(path.c_str());
-    const std::string wanted = path.substr(1);
-    bool found = false;
-    for (int i = 0; i < FMain->ListView1->Count(); ++i) {
-        if (FMain->ListView1->Row(i).SubItem == wanted) {
-            found = true;
-            EXPECT_EQ(FMain->ListView1->Row(i).Caption, "/");
-        }
-    }
-    EXPECT_TRUE(found);
+    // A file of the root, reported as the scanner reports it (the scanner's
+    // own tests show that it forms such paths from "/"): the row's caption
+    // comes from the scanner's split of the path.
+    TScruteDossier* scanner = FMain->ScruteDossier1;
+    scanner->CurrentFile = "/photo.jpg";
+    scanner->OnFichier(scanner, scanner->CurrentFile);
+    ASSERT_EQ(FMain->ListView1->Count(), 1);
+    EXPECT_EQ(FMain->ListView1->Row(0).Caption, "/");
+    EXPECT_EQ(FMain->ListView1->Row(0).SubItem, "photo.jpg");
 }
 
 TEST_F(ImageListTest, ANewScanStartedDuringAScanReplacesItsRows)

@@ -144,6 +144,8 @@ TEST_F(PreviewTest, AFileThatCannotBeOpenedGivesTheErrorBoxAndNoPreview)
     AddRow("pipe.jpg");
     ASSERT_EQ(mkdir((Folder() + "folder.jpg").c_str(), 0755), 0);
     AddRow("folder.jpg");
+    temp.link("device.jpg", "/dev/zero");
+    AddRow("device.jpg");
 
     for (int row = 1; row < FMain->ListView1->Count(); ++row) {
         const std::string path = Folder() + FMain->ListView1->Row(row).SubItem;

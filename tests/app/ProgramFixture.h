@@ -7,15 +7,19 @@
 #include "app/Startup.h"
 #include "scan/Scrute.h"
 #include "support/BoxRecorder.h"
+#include "support/TempFolder.h"
+#include "system/ProgramFolders.h"
 #include "toolkit/Application.h"
 
-// A fresh program for each test: run state reset, the four windows created
-// as at start-up, message boxes recorded instead of shown.
+// A fresh program for each test: run state reset, the settings file in a
+// folder of the test's own (absent at first), the four windows created as at
+// start-up, message boxes recorded instead of shown.
 class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetRunState();
+        sys::SetProgramFoldersForTesting(SettingsFile(), {});
         application = std::make_unique<tk::TApplication>();
         CreateProgramForms();
         FMain->Show();
@@ -24,7 +28,10 @@ protected:
     {
         application.reset();
         ResetRunState();
+        sys::SetProgramFoldersForTesting({}, {});
     }
+
+    std::string SettingsFile() const { return settingsFolder / "tavelune.ini"; }
 
     // Types a folder path into the folder edit in one change, as a paste does.
     void PasteFolder(const std::string& folder) { FMain->JvDirectoryEdit1->SetText(QString::fromStdString(folder)); }
@@ -46,6 +53,7 @@ protected:
     }
     QString StatusText() const { return FMain->StatusBar1->PanelText(); }
 
+    testing_support::TempFolder settingsFolder;
     testing_support::BoxRecorder boxes;
     std::unique_ptr<tk::TApplication> application;
 };

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "../imaging/TestPictures.h"
@@ -15,33 +13,6 @@
 #include "imaging/PngEncoder.h"
 
 namespace converter::test {
-
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes, mode_t mode)
-{
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            throw std::runtime_error("cannot write " + path);
-    }
-    ::chmod(path.c_str(), mode);
-}
-
-Bytes ExifWithOrientation(int orientation)
-{
-    return {'I',  'I',  42, 0, 8, 0, 0, 0,                                     // header, IFD at 8
-            1,    0,                                                           // one entry
-            0x12, 0x01, 3,  0, 1, 0, 0, 0, std::uint8_t(orientation), 0, 0, 0, // 0x0112 SHORT x1
-            0,    0,    0,  0};                                                // no next IFD
-}
 
 Bytes JpegFixture(int width, int height, int orientation, imaging::Metadata metadata)
 {

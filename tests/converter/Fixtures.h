@@ -5,18 +5,17 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "../imaging/CodecTestSupport.h"
 #include "imaging/Decoded.h"
 #include "imaging/Image.h"
+#include "support/FileBytes.h"
 
 namespace converter::test {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const Bytes& bytes, mode_t mode = 0644);
-
-// A little-endian TIFF structure with one entry: the orientation tag.
-Bytes ExifWithOrientation(int orientation);
+using imaging::test::ExifWithOrientation;
+using testing_support::Bytes;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 // A textured JPEG stored as width x height, with an EXIF block giving
 // `orientation` (none when 0) and the other metadata given.

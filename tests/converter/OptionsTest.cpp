@@ -65,6 +65,13 @@ struct BadLine {
     std::string namedInError;
 };
 
+void PrintTo(const BadLine& line, std::ostream* os)
+{
+    *os << "nconvert";
+    for (const std::string& argument : line.arguments)
+        *os << " '" << argument << "'";
+}
+
 class OptionsRefusal : public testing::TestWithParam<BadLine> {};
 
 TEST_P(OptionsRefusal, RefusesWithOneLineNamingTheFault)

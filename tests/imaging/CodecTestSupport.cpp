@@ -2,16 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace imaging::test {
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::filesystem::path> CorpusFiles(const std::string& kind, const std::string& format)
 {
@@ -38,14 +30,6 @@ Image Gradient(int width, int height, int channels)
                 int value = (across * (c + 1) + down * (4 - c)) / 5; // 0..255
                 image.row(y)[x * channels + c] = static_cast<std::uint8_t>(value);
             }
-    return image;
-}
-
-Image Flat(int width, int height, std::vector<std::uint8_t> colour)
-{
-    Image image{width, height, int(colour.size()), {}};
-    for (int i = 0; i < width * height; ++i)
-        image.pixels.insert(image.pixels.end(), colour.begin(), colour.end());
     return image;
 }
 

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "imaging/Image.h"
+#include "support/FileBytes.h"
 
 // Helpers shared by the codec tests: corpus files, synthetic pictures and
 // hand-made EXIF blocks.
 namespace imaging::test {
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+using testing_support::ReadBytes;
 
 // The files of corpus/<kind>/<format> (kind "valid" or "bad"), sorted; empty
 // when the corpus is absent (the caller skips).
@@ -20,13 +21,10 @@ std::vector<std::filesystem::path> CorpusFiles(const std::string& kind, const st
 // smoothly across it (a photo-like gradient, alpha included).
 Image Gradient(int width, int height, int channels);
 
-// A picture of one colour; `colour` holds `channels` samples.
-Image Flat(int width, int height, std::vector<std::uint8_t> colour);
-
 // A minimal EXIF TIFF structure: IFD0 with an ImageDescription entry, then
 // the orientation tag holding `orientation` (stored as given, even if not
 // 1..8), in the chosen byte order.
-std::vector<std::uint8_t> ExifWithOrientation(int orientation, bool bigEndian);
+std::vector<std::uint8_t> ExifWithOrientation(int orientation, bool bigEndian = false);
 
 // Largest absolute difference between two pictures of the same layout.
 int MaxDifference(const Image& a, const Image& b);

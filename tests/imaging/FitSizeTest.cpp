@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "imaging/Limits.h"
 
 namespace imaging {
@@ -11,6 +13,11 @@ struct FitCase {
     int width, height, boxWidth, boxHeight;
     Size expected;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height << " in " << c.boxWidth << "x" << c.boxHeight;
+}
 
 class FitWithinTest : public testing::TestWithParam<FitCase> {};
 

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include "CodecTestSupport.h"
+#include "TestPictures.h"
 #include "imaging/CodecGuard.h"
 #include "imaging/Exif.h"
 #include "imaging/JpegDecoder.h"
@@ -295,7 +296,7 @@ TEST(JpegDecoder, TurnsCmykAndYcckIntoRgb)
         if (c.adobe)
             for (auto& v : samples)
                 v = std::uint8_t(255 - v);
-        Image cmyk = test::Flat(16, 16, samples);
+        Image cmyk = test::Filled(16, 16, samples);
         PlainEncode e;
         e.image = &cmyk;
         e.input = JCS_CMYK;
@@ -304,7 +305,7 @@ TEST(JpegDecoder, TurnsCmykAndYcckIntoRgb)
         Decoded decoded;
         ASSERT_TRUE(Decode(WritePlain(e), decoded));
         ASSERT_EQ(decoded.image.channels, 3);
-        EXPECT_LE(test::MaxDifference(decoded.image, test::Flat(16, 16, {255, 0, 0})), 3);
+        EXPECT_LE(test::MaxDifference(decoded.image, test::Filled(16, 16, {255, 0, 0})), 3);
     }
 }
 
@@ -517,16 +518,16 @@ TEST(JpegEncoder, CompositesAlphaOverWhite)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.pixel.size()));
         Decoded decoded;
-        ASSERT_TRUE(Decode(Encode(test::Flat(16, 16, c.pixel), 100), decoded));
-        EXPECT_LE(test::MaxDifference(decoded.image, test::Flat(16, 16, c.expected)), 2);
+        ASSERT_TRUE(Decode(Encode(test::Filled(16, 16, c.pixel), 100), decoded));
+        EXPECT_LE(test::MaxDifference(decoded.image, test::Filled(16, 16, c.expected)), 2);
     }
 }
 
 TEST(JpegEncoder, FlatColourStaysFlat)
 {
     Decoded decoded;
-    ASSERT_TRUE(Decode(Encode(test::Flat(50, 30, {12, 140, 230}), 80), decoded));
-    EXPECT_LE(test::MaxDifference(decoded.image, test::Flat(50, 30, {12, 140, 230})), 2);
+    ASSERT_TRUE(Decode(Encode(test::Filled(50, 30, {12, 140, 230}), 80), decoded));
+    EXPECT_LE(test::MaxDifference(decoded.image, test::Filled(50, 30, {12, 140, 230})), 2);
 }
 
 TEST(JpegEncoder, QualityPicksChromaSubsamplingAndZeroActsAsOne)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace imaging {
@@ -24,6 +25,8 @@ struct UprightCase {
     int width, height;
     std::vector<int> numbers; // the upright picture, row by row
 };
+
+void PrintTo(const UprightCase& c, std::ostream* os) { *os << "orientation " << c.orientation; }
 
 class MakeUprightTest : public testing::TestWithParam<UprightCase> {};
 

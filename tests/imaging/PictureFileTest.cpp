@@ -57,6 +57,20 @@ TEST(PictureFile, ShrinksALargePhotoOnLoadButCoversTheBox)
     }
 }
 
+// A PNG cannot shrink while decoding; it is brought down to the box after.
+TEST(PictureFile, ReducesALargePngToTheBoxButKeepsItsSize)
+{
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(EncodePng(test::Gradient(1200, 800, 3), PngOptions{}, Metadata{}, png));
+    UprightPicture picture;
+    ASSERT_TRUE(DecodeUprightPicture(png, PictureFormat::Png, {300, 300}, picture));
+    EXPECT_EQ(picture.size, (Size{1200, 800}));
+    EXPECT_EQ(picture.image.width, 300);
+    EXPECT_EQ(picture.image.height, 200);
+    ASSERT_TRUE(DecodeUprightPicture(png, PictureFormat::Png, {700, 700}, picture));
+    EXPECT_EQ(picture.image.width, 1200) << "less than twice the box: kept whole";
+}
+
 TEST(PictureFile, TheNameDecidesTheDecoderNotTheContent)
 {
     std::vector<std::uint8_t> png;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -35,6 +36,14 @@ std::string NameOf(Filter filter)
     }
     return "?";
 }
+
+} // namespace
+
+// Tests show a filter by its name (found by argument-dependent lookup, so it
+// lives beside Filter itself).
+static void PrintTo(Filter filter, std::ostream* os) { *os << NameOf(filter); }
+
+namespace {
 
 Image MirroredLeftRight(const Image& image)
 {

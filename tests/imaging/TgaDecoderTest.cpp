@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -283,6 +284,8 @@ const FormatCase kFormats[] = {
      {0, 128, 250}},
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class TgaFormat : public ::testing::TestWithParam<std::tuple<FormatCase, bool>> {};
 
 // A 2 x 2 picture of one pixel and three equal ones, so that the encoded
@@ -330,6 +333,8 @@ const CornerCase kCorners[] = {
     {"TopLeft", 0x20, {1, 2, 3, 4, 5, 6}},
     {"TopRight", 0x30, {3, 2, 1, 6, 5, 4}},
 };
+
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
 
 class TgaOrigin : public ::testing::TestWithParam<std::tuple<CornerCase, bool>> {};
 
@@ -478,6 +483,8 @@ const AlphaCase kAlphaCases[] = {
     {"GreyAlphaZeroEverywhere", 16, 3, kTopLeft | 8, {10, 0, 20, 0}, -1, {}, 495, 1, {10, 20}},
 };
 
+void PrintTo(const AlphaCase& c, std::ostream* os) { *os << c.name; }
+
 class TgaAlpha : public ::testing::TestWithParam<AlphaCase> {};
 
 TEST_P(TgaAlpha, KeepsAlphaOnlyWhenItCarriesSomething)
@@ -516,9 +523,10 @@ Bytes Header(TgaFile file)
     return file.Write();
 }
 
+// The data without its last `count` bytes.
 Bytes Dropping(Bytes data, std::size_t count)
 {
-    data.resize(data.size() - count);
+    data.resize(data.size() - std::min(count, data.size()));
     return data;
 }
 
@@ -679,6 +687,8 @@ const BadCase kBadCases[] = {
          .Write(),
      "colour index 261 is outside"},
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class TgaRefusal : public ::testing::TestWithParam<BadCase> {};
 

@@ -10,16 +10,30 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "toolkit/Application.h"
 
 namespace {
 
 using testing_support::TempFolder;
 using Log = std::vector<std::string>;
+
+// The scanner pumps messages through the toolkit's application: one lives
+// for the whole run.
+class ToolkitApplication : public testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<tk::TApplication>(); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<tk::TApplication> application_;
+};
+testing::Environment* const kToolkitApplication = testing::AddGlobalTestEnvironment(new ToolkitApplication);
 
 // Runs a function at the next message pump, i.e. inside the running scan.
 void AtNextPump(std::function<void()> call)
@@ -386,6 +400,8 @@ struct SplitCase {
     const char* name;
     const char* folder;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.currentFile << '"'; }
 
 class CurrentFileSplit : public testing::TestWithParam<SplitCase> {};
 

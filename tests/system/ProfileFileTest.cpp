@@ -4,26 +4,17 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace {
 
+using testing_support::ReadText;
 using testing_support::TempFolder;
-
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testing_support::WriteText;
 
 int EntriesIn(const std::string& folder)
 {
@@ -49,7 +40,7 @@ TEST_P(ProfileRead, FindsTheValueAsTheRulesSay)
 {
     const TempFolder folder;
     const std::string path = folder / "settings.ini";
-    WriteBytes(path, GetParam().contents);
+    WriteText(path, GetParam().contents);
     EXPECT_EQ(sys::ProfileFile(path).ReadString(GetParam().section, GetParam().key), GetParam().expected);
 }
 
@@ -95,9 +86,9 @@ TEST(ProfileFile, LongValuesAreCutAfter2047Characters)
 {
     const TempFolder folder;
     const std::string path = folder / "settings.ini";
-    WriteBytes(path,
-               "[S]\r\nA=" + std::string(3000, 'x') + "\r\nB=" + std::string(2000, 'y') + std::string(1000, '\xE9') +
-                   "\r\nC=" + std::string(2047, 'z') + "\r\n");
+    WriteText(path,
+              "[S]\r\nA=" + std::string(3000, 'x') + "\r\nB=" + std::string(2000, 'y') + std::string(1000, '\xE9') +
+                  "\r\nC=" + std::string(2047, 'z') + "\r\n");
     const sys::ProfileFile file(path);
     EXPECT_EQ(file.ReadString("S", "A"), std::string(2047, 'x'));
     // Characters, not bytes: "é" is two bytes in UTF-8.
@@ -117,7 +108,7 @@ TEST(ProfileFile, NewFileGetsSectionsAndKeysInCrLf)
     file.WriteString("FMain", "RadioButton2", "0");
     file.WriteString("FConfig", "Edit2", "");
     file.WriteString("FMain", "radiobutton1", "0");
-    EXPECT_EQ(ReadBytes(path), "[FMain]\r\nRadioButton1=0\r\nRadioButton2=0\r\n\r\n[FConfig]\r\nEdit2=\r\n");
+    EXPECT_EQ(ReadText(path), "[FMain]\r\nRadioButton1=0\r\nRadioButton2=0\r\n\r\n[FConfig]\r\nEdit2=\r\n");
 }
 
 TEST(ProfileFile, WritingKeepsEverythingElseOfAHandWrittenFile)
@@ -126,37 +117,37 @@ TEST(ProfileFile, WritingKeepsEverythingElseOfAHandWrittenFile)
     const std::string path = folder / "settings.ini";
     // Comments, a foreign section, blank lines, LF-only lines.
     const std::string head = "; my settings\n[Other]\nKeep = \"this\"\n\n[fconfig]\r\n; the prefix\r\n";
-    WriteBytes(path, head + "Edit1 = old\r\nUnknown=5\r\n\r\n[Last]\r\nX=1");
+    WriteText(path, head + "Edit1 = old\r\nUnknown=5\r\n\r\n[Last]\r\nX=1");
     const sys::ProfileFile file(path);
     file.WriteString("FConfig", "EDIT1", "TN-");
     file.WriteString("FConfig", "SpinEdit1", "150");
     file.WriteString("Last", "Y", "2");
-    EXPECT_EQ(ReadBytes(path), head + "Edit1 =TN-\r\nUnknown=5\r\nSpinEdit1=150\r\n\r\n[Last]\r\nX=1\r\nY=2\r\n");
+    EXPECT_EQ(ReadText(path), head + "Edit1 =TN-\r\nUnknown=5\r\nSpinEdit1=150\r\n\r\n[Last]\r\nX=1\r\nY=2\r\n");
 }
 
-TEST(ProfileFile, ErasingASectionRemovesItsHeaderAndKeysOnly)
+TEST(ProfileFile, ErasingASectionKeepsOnlyItsComments)
 {
     const TempFolder folder;
     const std::string path = folder / "settings.ini";
-    WriteBytes(path, "[A]\r\nK=1\r\n[List]\r\n; note\r\nL0=a\r\nL1=b\r\n\r\n[B]\r\nK=2\r\n");
+    WriteText(path, "[A]\r\nK=1\r\n[List]\r\n; note\r\nL0=a\r\nL1=b\r\n\r\n[B]\r\nK=2\r\n");
     const sys::ProfileFile file(path);
     file.EraseSection("list");
-    EXPECT_EQ(ReadBytes(path), "[A]\r\nK=1\r\n; note\r\n\r\n[B]\r\nK=2\r\n");
+    EXPECT_EQ(ReadText(path), "[A]\r\nK=1\r\n; note\r\n[B]\r\nK=2\r\n");
     file.EraseSection("Absent");
-    EXPECT_EQ(ReadBytes(path), "[A]\r\nK=1\r\n; note\r\n\r\n[B]\r\nK=2\r\n");
+    EXPECT_EQ(ReadText(path), "[A]\r\nK=1\r\n; note\r\n[B]\r\nK=2\r\n");
 }
 
 TEST(ProfileFile, WriteKeepsThePermissionBits)
 {
     const TempFolder folder;
     const std::string path = folder / "settings.ini";
-    WriteBytes(path, "[S]\r\nK=1\r\n");
+    WriteText(path, "[S]\r\nK=1\r\n");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     sys::ProfileFile(path).WriteString("S", "K", "2");
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadBytes(path), "[S]\r\nK=2\r\n");
+    EXPECT_EQ(ReadText(path), "[S]\r\nK=2\r\n");
 }
 
 TEST(ProfileFile, SymlinkIsWrittenThroughToItsTarget)
@@ -164,15 +155,15 @@ TEST(ProfileFile, SymlinkIsWrittenThroughToItsTarget)
     const TempFolder folder;
     folder.folder("real");
     const std::string target = folder / "real/settings.ini";
-    WriteBytes(target, "[S]\r\nK=1\r\n");
+    WriteText(target, "[S]\r\nK=1\r\n");
     const std::string link = folder.link("link.ini", "real/settings.ini");
     const std::string dangling = folder.link("new.ini", "real/created.ini");
     sys::ProfileFile(link).WriteString("S", "K", "2");
     sys::ProfileFile(dangling).WriteString("S", "K", "3");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
-    EXPECT_EQ(ReadBytes(target), "[S]\r\nK=2\r\n");
-    EXPECT_EQ(ReadBytes(folder / "real/created.ini"), "[S]\r\nK=3\r\n");
+    EXPECT_EQ(ReadText(target), "[S]\r\nK=2\r\n");
+    EXPECT_EQ(ReadText(folder / "real/created.ini"), "[S]\r\nK=3\r\n");
 }
 
 TEST(ProfileFile, UnwritableFileIsLeftWhole)
@@ -180,12 +171,12 @@ TEST(ProfileFile, UnwritableFileIsLeftWhole)
     const TempFolder folder;
     const std::string path = folder / "settings.ini";
     const std::string before = "; hand-made\r\n[S]\r\nK=1\r\n";
-    WriteBytes(path, before);
+    WriteText(path, before);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const sys::ProfileFile file(path);
     EXPECT_THROW(file.WriteString("S", "K", "2"), std::runtime_error);
     EXPECT_THROW(file.EraseSection("S"), std::runtime_error);
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadText(path), before);
     EXPECT_EQ(file.ReadString("S", "K"), "1");
     EXPECT_EQ(EntriesIn(folder.path()), 1) << "no new file left beside it";
 }
@@ -197,11 +188,11 @@ TEST(ProfileFile, UnwritableFolderIsLeftAlone)
     const TempFolder folder;
     const std::string locked = folder.folder("locked");
     const std::string path = locked + "/settings.ini";
-    WriteBytes(path, "[S]\r\nK=1\r\n");
+    WriteText(path, "[S]\r\nK=1\r\n");
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     EXPECT_THROW(sys::ProfileFile(path).WriteString("S", "K", "2"), std::runtime_error);
     ::chmod(locked.c_str(), 0755);
-    EXPECT_EQ(ReadBytes(path), "[S]\r\nK=1\r\n");
+    EXPECT_EQ(ReadText(path), "[S]\r\nK=1\r\n");
 }
 
 TEST(ProfileFile, WhatIsNotARegularFileIsRefusedWithoutWaiting)
@@ -224,7 +215,7 @@ TEST(ProfileFile, NamesAndValuesThatWouldBreakTheLinesAreRefused)
 {
     const TempFolder folder;
     const std::string path = folder / "settings.ini";
-    WriteBytes(path, "[S]\r\nK=1\r\n");
+    WriteText(path, "[S]\r\nK=1\r\n");
     const sys::ProfileFile file(path);
     EXPECT_THROW(file.WriteString("S", "K", "x\r\n[S]\r\nJ=injected"), std::invalid_argument);
     EXPECT_THROW(file.WriteString("S", "K=J", "1"), std::invalid_argument);
@@ -232,7 +223,54 @@ TEST(ProfileFile, NamesAndValuesThatWouldBreakTheLinesAreRefused)
     EXPECT_THROW(file.WriteString("S]x", "K", "1"), std::invalid_argument);
     EXPECT_THROW(file.WriteString("", "K", "1"), std::invalid_argument);
     EXPECT_THROW(file.WriteString("S", std::string("K\0", 2), "1"), std::invalid_argument);
-    EXPECT_EQ(ReadBytes(path), "[S]\r\nK=1\r\n");
+    EXPECT_EQ(ReadText(path), "[S]\r\nK=1\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProfileFile, ReplacingASectionMovesItWholeToTheEnd)
+{
+    const TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    WriteText(path, "[FConfigComboBox1]\r\nL0=a\r\nL1=b\r\nL2=c\r\nItemIndex=2\r\n\r\n[B]\r\nK=2\r\n");
+    const sys::ProfileFile file(path);
+    file.ReplaceSection("FConfigComboBox1", {{"L0", "x"}, {"ItemIndex", "-1"}});
+    EXPECT_EQ(ReadText(path), "[B]\r\nK=2\r\n\r\n[FConfigComboBox1]\r\nL0=x\r\nItemIndex=-1\r\n");
+    EXPECT_EQ(file.ReadSection("fconfigcombobox1"), (sys::ProfileKeys{{"L0", "x"}, {"ItemIndex", "-1"}}));
+    EXPECT_TRUE(file.ReadSection("Absent").empty());
+}
+
+TEST(ProfileInteger, ReadsSignedDecimalAndHexadecimal)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"0", 0},
+        {"150", 150},
+        {"-20", -20},
+        {"+7", 7},
+        {"007", 7},
+        {"$1", 1},
+        {"$ff", 255},
+        {"0x0", 0},
+        {"0X1A", 26},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"yes", std::nullopt},
+        {"1.5", std::nullopt},
+        {"12a", std::nullopt},
+        {"ff", std::nullopt},
+        {"--1", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(sys::ProfileInteger(text), expected) << '"' << text << '"';
 }
 
 } // namespace

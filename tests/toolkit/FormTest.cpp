@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
 #include "toolkit/MainMenu.h"
+#include "toolkit/TerminateSignal.h"
 
 namespace {
 
@@ -55,6 +58,20 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheMessageLoop)
     application.Run(); // returns only because the main form closed
     EXPECT_TRUE(application.Terminated());
     EXPECT_TRUE(main->Widget()->isHidden());
+}
+
+TEST_F(FormTest, SigtermClosesTheMainFormTheUsualWay)
+{
+    bool asked = false;
+    main->OnCloseQuery = [&](tk::TComponent*, bool& canClose) {
+        asked = true;
+        canClose = true;
+    };
+    tk::CloseMainFormOnTerminate();
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    application.Run(); // returns only because the signal closed the main form
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(application.Terminated());
 }
 
 TEST_F(FormTest, ShowModalRunsMessagesUntilTheFormCloses)

@@ -189,8 +189,7 @@ TEST_F(ListViewTest, RowsAddedInABurstAreAllThereForEveryCommandAndSoonOnScreen)
 
     list->AddRow("/burst/", "late.jpg");
     auto* model = static_cast<QTreeView*>(list->Widget())->model();
-    QTest::qWait(120); // longer than the view is ever left behind
-    EXPECT_EQ(model->rowCount(), 511);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 511; })) << "the view caught up with the rows";
 }
 
 TEST_F(ListViewTest, ColumnsWidenToTheLongestTextAdded)

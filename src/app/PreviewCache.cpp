@@ -1,0 +1,41 @@
+#include "app/PreviewCache.h"
+
+#include <stdexcept>
+
+#include "system/DeleteFile.h"
+#include "system/FolderListing.h"
+#include "system/ProgramFolders.h"
+
+namespace {
+
+// The cache folder, or "" when it is unsafe to use.
+std::string UsableCacheFolder()
+{
+    try {
+        return sys::PreviewCacheFolder();
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::string SourcePathOf(const tk::TListRow& row) { return row.Caption + row.SubItem; }
+
+std::string PreviewFileIn(const std::string& cacheFolder, const tk::TListRow& row) { return cacheFolder + row.SubItem; }
+
+void DeletePreviewOf(const tk::TListRow& row)
+{
+    if (const std::string folder = UsableCacheFolder(); !folder.empty())
+        sys::DeleteFile(PreviewFileIn(folder, row));
+}
+
+void EmptyPreviewCache()
+{
+    const std::string folder = UsableCacheFolder();
+    if (folder.empty())
+        return;
+    for (const sys::FolderEntry& entry : sys::ListFolder(folder + "*.*"))
+        if (entry.kind != sys::EntryKind::Folder && entry.kind != sys::EntryKind::FolderLink)
+            sys::DeleteFile(folder + entry.name);
+}

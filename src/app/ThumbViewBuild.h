@@ -1,0 +1,33 @@
+#pragma once
+#include "toolkit/ListRow.h"
+
+namespace tk {
+class TListView;
+class TThumbView;
+} // namespace tk
+
+// The main window's two views of the same rows: the list and the thumbnail
+// view, whose previews the converter writes into the preview cache.
+
+// Shows the list and hides the thumbnail view, which keeps its thumbnails.
+void ShowListView(tk::TListView& list, tk::TThumbView& view);
+
+// Shows the thumbnail view instead of a list that has rows, and builds the
+// previews when the rows changed since the last build: every row's old
+// preview deleted, then one conversion per row, its thumbnail added and
+// shown at once, the hourglass meanwhile.
+//
+// The converter is waited for with the windows live, so the rows may change
+// and this may even run again inside itself. A row is read only while it is
+// there: when rows are removed during a build, the build stops adding, and
+// the thumbnails stay marked stale. A build that was asked to stop
+// (StopPreviewBuilds) ends after its current conversion and deletes the
+// preview that conversion wrote.
+void ShowThumbView(tk::TListView& list, tk::TThumbView& view);
+
+// A row left the list: the thumbnails no longer match, and its preview goes.
+void PreviewRowRemoved(const tk::TListRow& row);
+
+// Every build that runs stops after its current conversion (the program is
+// closing, and the cache is about to be emptied).
+void StopPreviewBuilds();

@@ -1,0 +1,61 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QString>
+
+namespace tk {
+
+// One cell of a thumbnail view: the file it was made from, its title and
+// the picture loaded when it was added (the file is never read again).
+struct Thumb {
+    std::string path;
+    QString title;
+    QImage picture;
+};
+
+// The Qt side of a thumbnail view: lays its cells out itself (ThumbGrid),
+// scrolls vertically, paints a title strip along the top of each cell and
+// the picture centred below it, and keeps one selected cell that a click,
+// the arrows, Home and End move.
+class ThumbArea : public QAbstractScrollArea {
+public:
+    explicit ThumbArea(QWidget* parent);
+
+    const std::vector<Thumb>& Thumbs() const { return thumbs_; }
+    void Clear();
+    void Append(Thumb thumb);
+    // The room below the title strip that a picture is reduced to.
+    QSize PictureBox() const;
+    int TitleHeight() const;
+
+    int Columns() const;
+    // A cell's place in the viewport, scrolling taken into account.
+    QRect CellOnScreen(int index) const;
+    // Sets the scroll bar's range for the current content and width.
+    void Relayout();
+
+    int Selected() const { return selected_; }
+    void Select(int index, bool keepInSight);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void PaintThumb(QPainter& painter, int index, QRect cell) const;
+    void ScrollIntoSight(int index);
+    // Where a key moves the selection (possibly outside the sequence), or
+    // nothing for a key that is not a move.
+    std::optional<int> MoveTarget(int key) const;
+
+    std::vector<Thumb> thumbs_;
+    int selected_ = -1;
+};
+
+} // namespace tk

@@ -1,0 +1,394 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QTest>
+#include <QTimer>
+
+#include "ProgramFixture.h"
+#include "batch/RunAndWait.h"
+#include "converter/Fixtures.h"
+#include "imaging/JpegDecoder.h"
+#include "imaging/JpegEncoder.h"
+#include "imaging/TestPictures.h"
+#include "support/TempFolder.h"
+#include "system/ProgramFolders.h"
+#include "toolkit/Cursor.h"
+
+namespace {
+
+using converter::test::Bytes;
+using converter::test::JpegFixture;
+using converter::test::NamesIn;
+using converter::test::ReadBytes;
+using converter::test::WriteBytes;
+using testing_support::TempFolder;
+
+Bytes PlainJpeg(std::vector<std::uint8_t> rgb)
+{
+    Bytes out;
+    if (!imaging::EncodeJpeg(imaging::test::Filled(160, 120, rgb), 95, {}, out))
+        throw std::runtime_error("cannot encode");
+    return out;
+}
+
+// The whole program on a folder of images, with a preview cache of the
+// test's own and the real converter (or a stand-in for it).
+class ThumbViewTest : public ProgramFixture {
+protected:
+    TempFolder temp;
+    TempFolder cacheRoot;
+    std::string images = temp.folder("images");
+    std::string cache = cacheRoot.folder("temp") + "/";
+
+    void SetUp() override
+    {
+        sys::SetProgramFoldersForTesting(temp / "tavelune.ini", cache);
+        ProgramFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        ProgramFixture::TearDown();
+        sys::SetProgramFoldersForTesting({}, {});
+        SetConverterLocationForTesting({});
+    }
+
+    std::string Image(const std::string& relative, const Bytes& bytes = JpegFixture(120, 80))
+    {
+        WriteBytes(images + "/" + relative, bytes);
+        return images + "/" + relative;
+    }
+    void Scan(bool subFolders = false)
+    {
+        if (subFolders)
+            FMain->RadioButton2->SetChecked(true);
+        PasteFolder(images);
+    }
+    void Click(tk::TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton, {}, QPoint(5, 8)); }
+    void ShowList() { Click(FMain->RadioButton3); }
+    void ShowThumbs() { Click(FMain->RadioButton4); }
+    void RemoveRow(int index)
+    {
+        FMain->ListView1->ClearSelection();
+        FMain->ListView1->SetSelected(index, true);
+        Click(FMain->Button5);
+    }
+
+    tk::TThumbView& View() { return *FMain->JvThumbView1; }
+    std::vector<std::string> ThumbPaths()
+    {
+        std::vector<std::string> paths;
+        for (int i = 0; i < View().Count(); ++i)
+            paths.push_back(View().Path(i));
+        return paths;
+    }
+    std::vector<std::string> RowPreviews()
+    {
+        std::vector<std::string> paths;
+        for (int i = 0; i < FMain->ListView1->Count(); ++i)
+            paths.push_back(cache + FMain->ListView1->Row(i).SubItem);
+        return paths;
+    }
+    bool InCache(const std::string& name) const { return ::access((cache + name).c_str(), F_OK) == 0; }
+};
+
+TEST_F(ThumbViewTest, AnEmptyListStaysShownAndNothingIsConverted)
+{
+    ShowThumbs();
+    EXPECT_TRUE(FMain->RadioButton4->Checked());
+    EXPECT_TRUE(FMain->ListView1->Visible());
+    EXPECT_FALSE(View().Visible());
+    ShowList();
+    EXPECT_TRUE(FMain->ListView1->Visible());
+    EXPECT_FALSE(View().Visible());
+    EXPECT_TRUE(NamesIn(cache).empty());
+    EXPECT_TRUE(ThumbsStale);
+}
+
+TEST_F(ThumbViewTest, BuildsOnePreviewPerRowInTheOrderOfTheRows)
+{
+    for (const char* name : {"zz.jpg", "aa.jpg", "mm.jpeg", "pic.tga"})
+        Image(name);
+    Scan();
+    ShowThumbs();
+
+    EXPECT_FALSE(FMain->ListView1->Visible());
+    EXPECT_TRUE(View().Visible());
+    EXPECT_EQ(ThumbPaths(), RowPreviews());
+    EXPECT_EQ(ConverterPath, ConverterLocation());
+    for (int i = 0; i < View().Count(); ++i) {
+        EXPECT_EQ(View().Title(i).toStdString(), FMain->ListView1->Row(i).SubItem);
+        // The converter fits 120 x 80 within 100 x 100; the view reduces it
+        // to the room below the title strip.
+        EXPECT_FALSE(View().Picture(i).isNull()) << i;
+        EXPECT_EQ(View().Picture(i).width(), 96) << i;
+    }
+    EXPECT_FALSE(ThumbsStale);
+    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+}
+
+TEST_F(ThumbViewTest, ATgaRowKeepsItsNameAndItsPreviewHoldsJpegData)
+{
+    Image("shot.tga", converter::test::TgaFixture(imaging::test::Textured(64, 32)));
+    Scan();
+    ShowThumbs();
+    ASSERT_TRUE(InCache("shot.tga"));
+    EXPECT_TRUE(imaging::LooksLikeJpeg(ReadBytes(cache + "shot.tga")));
+    ASSERT_EQ(View().Count(), 1);
+    EXPECT_EQ(View().Title(0), "shot.tga");
+    EXPECT_EQ(View().Picture(0).size(), QSize(96, 48));
+}
+
+TEST_F(ThumbViewTest, AFirstStartWithThumbnailsChosenShowsTheListUntilTheUserSwitches)
+{
+    // What restoring the view buttons without saved states does at start.
+    FMain->RadioButton4->SetChecked(true);
+    Image("a.jpg");
+    Scan();
+    EXPECT_TRUE(FMain->RadioButton4->Checked());
+    EXPECT_TRUE(FMain->ListView1->Visible());
+
+    ShowThumbs(); // already chosen: nothing happens
+    EXPECT_TRUE(FMain->ListView1->Visible());
+    EXPECT_TRUE(NamesIn(cache).empty());
+
+    ShowList();
+    ShowThumbs();
+    EXPECT_TRUE(View().Visible());
+    EXPECT_EQ(View().Count(), 1);
+    EXPECT_TRUE(InCache("a.jpg"));
+}
+
+TEST_F(ThumbViewTest, SwitchingBackAndForthWithoutChangesConvertsNothing)
+{
+    for (const char* name : {"b.jpg", "a.jpg", "c.jpg"})
+        Image(name);
+    Scan();
+    ShowThumbs();
+    const std::vector<std::string> before = ThumbPaths();
+    const qint64 firstPicture = View().Picture(0).cacheKey();
+    for (const std::string& file : NamesIn(cache))
+        ::unlink((cache + file).c_str());
+
+    ShowList();
+    EXPECT_TRUE(FMain->ListView1->Visible());
+    EXPECT_FALSE(View().Visible());
+    ShowThumbs();
+    EXPECT_TRUE(View().Visible());
+    EXPECT_TRUE(NamesIn(cache).empty()) << "no conversion ran";
+    EXPECT_EQ(ThumbPaths(), before);
+    EXPECT_EQ(View().Picture(0).cacheKey(), firstPicture);
+}
+
+TEST_F(ThumbViewTest, RemovingOneRowDeletesItsPreviewAndRebuildsThemAll)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        Image(name);
+    Scan();
+    ShowThumbs();
+    ShowList();
+    const std::string removed = FMain->ListView1->Row(1).SubItem;
+    const qint64 keptPicture = View().Picture(0).cacheKey();
+
+    RemoveRow(1);
+    EXPECT_TRUE(ThumbsStale);
+    EXPECT_FALSE(InCache(removed));
+    EXPECT_EQ(View().Count(), 3) << "the view is not rebuilt until it is shown";
+
+    ShowThumbs();
+    EXPECT_EQ(ThumbPaths(), RowPreviews());
+    EXPECT_NE(View().Picture(0).cacheKey(), keptPicture) << "rebuilt, not kept";
+    EXPECT_EQ(NamesIn(cache).size(), 2u);
+    EXPECT_FALSE(ThumbsStale);
+}
+
+TEST_F(ThumbViewTest, TwoRowsWithOneFileNameShareAPreviewAndEachShowsItsOwnPicture)
+{
+    temp.folder("images/red");
+    temp.folder("images/blue");
+    Image("red/same.jpg", PlainJpeg({230, 10, 10}));
+    Image("blue/same.jpg", PlainJpeg({10, 10, 230}));
+    Scan(true);
+    ASSERT_EQ(FMain->ListView1->Count(), 2);
+    ShowThumbs();
+
+    ASSERT_EQ(View().Count(), 2);
+    EXPECT_EQ(View().Path(0), View().Path(1));
+    for (int i = 0; i < 2; ++i) {
+        const bool red = FMain->ListView1->Row(i).Caption.ends_with("/red/");
+        const QColor centre = View().Picture(i).pixelColor(48, 36);
+        EXPECT_EQ(centre.red() > centre.blue(), red) << i;
+    }
+    EXPECT_EQ(NamesIn(cache), std::vector<std::string>{"same.jpg"});
+
+    ShowList();
+    RemoveRow(0);
+    EXPECT_FALSE(InCache("same.jpg"));
+}
+
+// A preview left from an earlier run must not stand in for a conversion
+// that fails now.
+TEST_F(ThumbViewTest, AnOldPreviewIsDeletedBeforeItsRowIsConverted)
+{
+    Bytes broken = JpegFixture(64, 64);
+    broken.resize(40);
+    Image("broken.jpg", broken);
+    WriteBytes(cache + "broken.jpg", JpegFixture(50, 50));
+    Scan();
+    ShowThumbs();
+    EXPECT_FALSE(InCache("broken.jpg"));
+    ASSERT_EQ(View().Count(), 1);
+    EXPECT_TRUE(View().Picture(0).isNull());
+    EXPECT_TRUE(View().Title(0).isEmpty());
+}
+
+TEST_F(ThumbViewTest, AMissingConverterStillAddsAThumbnailPerRow)
+{
+    SetConverterLocationForTesting(temp / "no-converter");
+    Image("a.jpg");
+    Image("b.jpg");
+    Scan();
+    ShowThumbs();
+    ASSERT_EQ(View().Count(), 2);
+    EXPECT_TRUE(View().Picture(1).isNull());
+    EXPECT_FALSE(ThumbsStale);
+    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+}
+
+TEST_F(ThumbViewTest, ARescanDeletesThePreviewsOfTheRowsItDrops)
+{
+    Image("a.jpg");
+    Image("b.jpg");
+    Scan();
+    ShowThumbs();
+    ASSERT_EQ(NamesIn(cache).size(), 2u);
+    ::unlink((images + "/a.jpg").c_str());
+    FMain->RadioButton2->SetChecked(true); // rescans
+    EXPECT_TRUE(NamesIn(cache).empty());
+    EXPECT_TRUE(ThumbsStale);
+}
+
+TEST_F(ThumbViewTest, ClosingEmptiesTheCacheOfFilesButNeverOfFolders)
+{
+    Image("a.jpg");
+    Scan();
+    ShowThumbs();
+    WriteBytes(cache + ".hidden", {1});
+    WriteBytes(cache + "-dash\nnewline", {1});
+    ::symlink((images + "/a.jpg").c_str(), (cache + "link.jpg").c_str());
+    ::symlink("/nowhere", (cache + "dangling").c_str());
+    ::mkfifo((cache + "pipe").c_str(), 0644);
+    std::filesystem::create_directory(cache + "keep");
+    WriteBytes(cache + "keep/inside.jpg", {1});
+    ::symlink((cache + "keep").c_str(), (cache + "keep-link").c_str());
+
+    FMain->Close();
+
+    EXPECT_TRUE(FMain->ScruteDossier1->StopRequested);
+    EXPECT_EQ(NamesIn(cache), (std::vector<std::string>{"keep", "keep-link"}));
+    EXPECT_EQ(NamesIn(cache + "keep"), std::vector<std::string>{"inside.jpg"});
+    EXPECT_TRUE(std::filesystem::exists(images + "/a.jpg")) << "a link's target stays";
+}
+
+// ---- While the converter runs ------------------------------------------------
+
+// A stand-in converter whose first run waits until the test lets it go, so
+// that the test can act from inside the build's wait; every run then hands
+// over to the real converter.
+class ThumbViewDuringBuildTest : public ThumbViewTest {
+protected:
+    std::string gate = temp / "gate";
+
+    void SetUp() override
+    {
+        ThumbViewTest::SetUp();
+        ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+        const std::string script = temp / "slow-nconvert";
+        std::ofstream(script) << "#!/bin/sh\n"
+                              << "[ -p '" << gate << "' ] && read line < '" << gate << "'\n"
+                              << "exec '" << TAVELUNE_BIN_DIR << "/nconvert' \"$@\"\n";
+        ::chmod(script.c_str(), 0755);
+        SetConverterLocationForTesting(script);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+            Image(name);
+        Scan();
+    }
+
+    // Runs `action` from the message pump of the first conversion's wait,
+    // then lets that conversion go on; every later run goes on at once.
+    void DuringFirstConversion(std::function<void()> action)
+    {
+        QTimer::singleShot(0, [this, action] {
+            // Opening blocks until the waiting run holds the other end.
+            const int fd = ::open(gate.c_str(), O_WRONLY);
+            ::unlink(gate.c_str());
+            action();
+            if (fd >= 0) {
+                (void)!::write(fd, "go\n", 3);
+                ::close(fd);
+            }
+        });
+    }
+};
+
+TEST_F(ThumbViewDuringBuildTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItStale)
+{
+    DuringFirstConversion([this] {
+        FMain->ListView1->SelectAll();
+        Click(FMain->Button5);
+    });
+    ShowThumbs();
+    EXPECT_EQ(FMain->ListView1->Count(), 0);
+    EXPECT_EQ(View().Count(), 0);
+    EXPECT_TRUE(ThumbsStale);
+    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+    EXPECT_TRUE(NamesIn(cache).empty()) << "the preview of a removed row stays behind";
+}
+
+TEST_F(ThumbViewDuringBuildTest, ARescanMeanwhileLeavesTheViewStaleForTheNextSwitch)
+{
+    DuringFirstConversion([this] { FMain->RadioButton2->SetChecked(true); });
+    ShowThumbs();
+    EXPECT_EQ(FMain->ListView1->Count(), 4);
+    EXPECT_TRUE(ThumbsStale);
+    ShowList();
+    ShowThumbs();
+    EXPECT_EQ(ThumbPaths(), RowPreviews());
+    EXPECT_FALSE(ThumbsStale);
+}
+
+TEST_F(ThumbViewDuringBuildTest, ClosingTheWindowMeanwhileLeavesNoPreviewBehind)
+{
+    DuringFirstConversion([] { FMain->Close(); });
+    ShowThumbs();
+    EXPECT_TRUE(FMain->Widget()->isHidden());
+    EXPECT_TRUE(NamesIn(cache).empty());
+    EXPECT_EQ(View().Count(), 0);
+    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+}
+
+// Back to the list and to the view again while a build waits: a second
+// build runs to its end inside the first, which then adds its own after it.
+TEST_F(ThumbViewDuringBuildTest, ABuildInsideABuildRunsBothToTheirEnd)
+{
+    tk::TCursor cursorInside = tk::TCursor::Default;
+    DuringFirstConversion([&] {
+        cursorInside = tk::ScreenCursor();
+        ShowList();
+        ShowThumbs();
+    });
+    ShowThumbs();
+    EXPECT_EQ(cursorInside, tk::TCursor::HourGlass);
+    std::vector<std::string> twice = RowPreviews();
+    const std::vector<std::string> once = twice;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(ThumbPaths(), twice);
+    EXPECT_FALSE(ThumbsStale);
+    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+    EXPECT_EQ(NamesIn(cache).size(), 4u);
+}
+
+} // namespace

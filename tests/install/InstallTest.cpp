@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunProgram;
+using testing_support::TempFolder;
+
+const std::string kPath = "PATH=/usr/local/bin:/usr/bin:/bin";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The [Desktop Entry] group as key -> value.
+std::map<std::string, std::string> DesktopEntry(const std::string& path)
+{
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(ReadFile(path));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos && line[0] != '#')
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+// Width and height from a PNG's header chunk; {0, 0} if it is no PNG.
+std::pair<int, int> PngSize(const std::string& path)
+{
+    const std::string bytes = ReadFile(path);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto number = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {number(16), number(20)};
+}
+
+// Everything below a folder, as paths relative to it.
+std::set<std::string> Tree(const std::string& folder)
+{
+    std::set<std::string> found;
+    if (!fs::exists(folder))
+        return found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        found.insert(fs::relative(entry.path(), folder).string());
+    return found;
+}
+
+// One install into a temporary prefix, shared by the tests of this file.
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        temp = new TempFolder;
+        prefix = *temp / "prefix";
+        // The component keeps this install's list of files apart from the
+        // install_manifest.txt that a user's own install leaves.
+        const auto result = RunProgram(
+            {TAVELUNE_CMAKE, "--install", TAVELUNE_BUILD_DIR, "--prefix", prefix, "--component", "Unspecified"},
+            {kPath});
+        installStatus = result.exitCode;
+        installOutput = new std::string(result.output);
+    }
+    static void TearDownTestSuite()
+    {
+        delete temp;
+        delete installOutput;
+    }
+    void SetUp() override { ASSERT_EQ(installStatus, 0) << *installOutput; }
+
+    static std::string At(const std::string& relative) { return prefix + "/" + relative; }
+
+    static inline TempFolder* temp = nullptr;
+    static inline std::string prefix;
+    static inline int installStatus = -1;
+    static inline std::string* installOutput = nullptr;
+};
+
+struct InstalledFile {
+    const char* path;
+    fs::file_type type;
+    bool executable;
+};
+
+class InstalledFiles : public Installed, public ::testing::WithParamInterface<InstalledFile> {};
+
+TEST_P(InstalledFiles, AreWhereTheyShouldBe)
+{
+    const InstalledFile& f = GetParam();
+    const fs::file_status status = fs::symlink_status(At(f.path));
+    EXPECT_EQ(status.type(), f.type) << f.path;
+    if (f.executable) {
+        EXPECT_EQ(::access(At(f.path).c_str(), X_OK), 0) << f.path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, InstalledFiles,
+    ::testing::Values(InstalledFile{"lib/tavelune/tavelune", fs::file_type::regular, true},
+                      InstalledFile{"lib/tavelune/nconvert", fs::file_type::regular, true},
+                      InstalledFile{"lib/tavelune/temp", fs::file_type::directory, false},
+                      InstalledFile{"bin/tavelune", fs::file_type::symlink, true},
+                      InstalledFile{"share/applications/tavelune.desktop", fs::file_type::regular, false},
+                      InstalledFile{"share/icons/hicolor/scalable/apps/tavelune.svg", fs::file_type::regular, false},
+                      InstalledFile{"share/icons/hicolor/48x48/apps/tavelune.png", fs::file_type::regular, false},
+                      InstalledFile{"share/icons/hicolor/256x256/apps/tavelune.png", fs::file_type::regular, false},
+                      InstalledFile{"share/man/man1/tavelune.1.gz", fs::file_type::regular, false},
+                      InstalledFile{"share/doc/tavelune/copyright", fs::file_type::regular, false}),
+    [](const auto& info) {
+        std::string name = info.param.path;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(Installed, TheCommandStartsTheProgramInItsOwnFolder)
+{
+    // The program finds nconvert beside the file the command leads to.
+    EXPECT_EQ(fs::canonical(At("bin/tavelune")), fs::canonical(At("lib/tavelune/tavelune")));
+    EXPECT_TRUE(Tree(At("lib/tavelune/temp")).empty());
+}
+
+TEST_F(Installed, TheIconsHaveTheirSizes)
+{
+    EXPECT_EQ(PngSize(At("share/icons/hicolor/48x48/apps/tavelune.png")), std::make_pair(48, 48));
+    EXPECT_EQ(PngSize(At("share/icons/hicolor/256x256/apps/tavelune.png")), std::make_pair(256, 256));
+    EXPECT_NE(ReadFile(At("share/icons/hicolor/scalable/apps/tavelune.svg")).find("<svg"), std::string::npos);
+}
+
+TEST_F(Installed, TheMenuEntryValidatesAndOffersItselfForFolders)
+{
+    const std::string entry = At("share/applications/tavelune.desktop");
+    const auto validation = RunProgram({"/usr/bin/desktop-file-validate", entry}, {kPath});
+    EXPECT_EQ(validation.exitCode, 0) << validation.output;
+    EXPECT_EQ(validation.output, "");
+
+    auto keys = DesktopEntry(entry);
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Exec"], "tavelune %f");
+    EXPECT_EQ(keys["Icon"], "tavelune");
+    EXPECT_EQ(keys["MimeType"], "inode/directory;");
+    EXPECT_EQ(keys["Categories"], "Graphics;Photography;");
+    EXPECT_EQ(keys["StartupWMClass"], "Tavelune");
+    for (const char* key : {"Name", "GenericName", "Comment"}) {
+        EXPECT_FALSE(keys[key].empty()) << key;
+        EXPECT_FALSE(keys[std::string(key) + "[fr]"].empty()) << key;
+    }
+    EXPECT_NE(keys["GenericName"], keys["GenericName[fr]"]);
+    EXPECT_NE(keys["Comment"], keys["Comment[fr]"]);
+}
+
+TEST(Uninstall, RemovesWhatTheInstallPutAndKeepsTheUsersSettings)
+{
+    TempFolder temp;
+    const std::string prefix = temp / "prefix";
+    const std::vector<std::string> env{kPath, "HOME=" + temp.path(), "TMPDIR=" + temp.path()};
+    ASSERT_EQ(
+        RunProgram({TAVELUNE_CMAKE, "--install", TAVELUNE_BUILD_DIR, "--prefix", prefix, "--component", "Unspecified"},
+                   env)
+            .exitCode,
+        0);
+    // What the program and others wrote there since.
+    std::ofstream(prefix + "/lib/tavelune/tavelune.ini") << "[FMain]\r\n";
+    std::ofstream(prefix + "/lib/tavelune/temp/photo.jpg") << "preview";
+    std::ofstream(prefix + "/share/applications/other.desktop") << "[Desktop Entry]\n";
+
+    const auto result = RunProgram({TAVELUNE_SOURCE_DIR "/scripts/uninstall", prefix}, env);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+
+    std::set<std::string> files;
+    for (const std::string& entry : Tree(prefix))
+        if (!fs::is_directory(fs::symlink_status(prefix + "/" + entry)))
+            files.insert(entry);
+    EXPECT_EQ(files, (std::set<std::string>{"lib/tavelune/tavelune.ini", "share/applications/other.desktop"}));
+    EXPECT_FALSE(fs::exists(prefix + "/lib/tavelune/temp"));
+    EXPECT_FALSE(fs::exists(prefix + "/share/doc/tavelune"));
+    EXPECT_TRUE(Tree(temp.path()).count("prefix/share/applications"));
+    // Nothing of the uninstall's own staging is left behind.
+    for (const std::string& entry : Tree(temp.path()))
+        EXPECT_EQ(entry.rfind("prefix", 0), 0u) << entry;
+}
+
+// The installed program under a real X server, from a prefix it may not
+// write to: it lists the folder it was given, its windows carry the class
+// the menu entry names, SIGTERM ends it cleanly, and it wrote nothing but
+// into the XDG folders.
+TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
+{
+    if (::access("/usr/bin/xvfb-run", X_OK) != 0 || ::access("/usr/bin/xdotool", X_OK) != 0)
+        GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/setup installs them)";
+    TempFolder run;
+    const std::string pictures = run / "a folder/with blanks";
+    fs::create_directories(pictures);
+    std::ofstream(pictures + "/photo.jpg") << "not decoded by a scan";
+    for (const char* folder : {"home", "config", "cache", "runtime", "tmp"})
+        run.folder(folder);
+    ::chmod((run / "runtime").c_str(), 0700);
+    const auto prefixBefore = Tree(prefix);
+
+    // Root may write anywhere, so as root the program runs as another user,
+    // for whom the root-owned prefix is read-only; others lose the right.
+    std::optional<uid_t> user;
+    if (::geteuid() == 0) {
+        user = 65534;
+        ::chmod(run.path().c_str(), 0755);
+        for (const auto& entry : fs::recursive_directory_iterator(run.path()))
+            ::lchown(entry.path().c_str(), *user, *user);
+        ::chmod(temp->path().c_str(), 0755);
+    } else {
+        ::chmod(At("lib/tavelune").c_str(), 0555);
+    }
+
+    // Waits for the end-of-scan box (the scan of the argument ran), prints
+    // the class of its window, then asks the program to end.
+    const std::string script = R"(
+        "$1" "$2" & program=$!
+        box=$(timeout 60 xdotool search --sync --name '^Information$' | head -n 1)
+        if [ -z "$box" ]; then kill -KILL $program; echo "no box"; exit 3; fi
+        xprop -id "$box" WM_CLASS
+        kill -TERM $program
+        wait $program
+        echo "exit $?"
+    )";
+    const auto result =
+        RunProgram({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script, "sh",
+                    At("bin/tavelune"), pictures},
+                   {kPath, "HOME=" + run / "home", "XDG_CONFIG_HOME=" + run / "config",
+                    "XDG_CACHE_HOME=" + run / "cache", "XDG_RUNTIME_DIR=" + run / "runtime", "TMPDIR=" + run / "tmp"},
+                   user);
+    ::chmod(At("lib/tavelune").c_str(), 0755);
+    ::chmod(temp->path().c_str(), 0700);
+
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("\"tavelune\", \"" +
+                                 DesktopEntry(At("share/applications/tavelune.desktop"))["StartupWMClass"] + "\""),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("exit 0"), std::string::npos) << result.output;
+
+    EXPECT_EQ(Tree(prefix), prefixBefore);
+    EXPECT_TRUE(Tree(run / "home").empty());
+    for (const std::string& entry : Tree(run / "config"))
+        EXPECT_EQ(entry.rfind("tavelune", 0), 0u) << entry;
+    // Beside the program's own folder, only the font library keeps a cache.
+    for (const std::string& entry : Tree(run / "cache"))
+        EXPECT_TRUE(entry.rfind("tavelune", 0) == 0 || entry.rfind("fontconfig", 0) == 0) << entry;
+}
+
+} // namespace
