@@ -1,6 +1,8 @@
 #include "toolkit/Control.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QStyle>
 
 #include "toolkit/Form.h"
 #include "toolkit/WinControl.h"
@@ -58,8 +60,18 @@ void TControl::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height)
 void TControl::GrowToFitText()
 {
     auto* button = qobject_cast<QAbstractButton*>(widget_.data());
-    if (button && !button->text().isEmpty() && button->width() < button->sizeHint().width())
-        button->resize(button->sizeHint().width(), button->height());
+    if (!button || button->text().isEmpty())
+        return;
+    // A push button's size hint has a minimum width of its own; what counts
+    // here is only whether its text fits.
+    int needed = button->sizeHint().width();
+    if (qobject_cast<QPushButton*>(button)) {
+        const QStyle* style = button->style();
+        needed = button->fontMetrics().horizontalAdvance(button->text()) +
+            2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    }
+    if (button->width() < needed)
+        button->resize(needed, button->height());
 }
 
 void TControl::SetAlign(TAlign align)

@@ -14,8 +14,9 @@ class TWinControl;
 enum class TAlign { None, Top, Bottom, Client };
 
 // The edges of its parent a control keeps its distance to when the
-// parent's size is changed: anchored left and right it stretches, anchored
-// right only it moves (likewise top and bottom).
+// program changes the size of its form (TForm::SetClientSize): anchored
+// left and right it stretches, anchored right only it moves (likewise top
+// and bottom). Windows the user resizes lay out by TAlign instead.
 enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
 // A visible component: one Qt widget placed inside a parent container.

@@ -11,15 +11,16 @@
 #include "system/ProgramFolders.h"
 #include "toolkit/Application.h"
 
-// A fresh program for each test: run state reset, the settings file in a
-// folder of the test's own (absent at first), the four windows created as at
+// A fresh program for each test: run state reset, the settings file (absent
+// at first) and the preview cache in a folder of the test's own, never beside
+// the test executable, the four windows created as at
 // start-up, message boxes recorded instead of shown.
 class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetRunState();
-        sys::SetProgramFoldersForTesting(SettingsFile(), {});
+        sys::SetProgramFoldersForTesting(SettingsFile(), CacheFolder());
         application = std::make_unique<tk::TApplication>();
         CreateProgramForms();
         FMain->Show();
@@ -32,6 +33,7 @@ protected:
     }
 
     std::string SettingsFile() const { return settingsFolder / "tavelune.ini"; }
+    std::string CacheFolder() const { return cacheFolder; }
 
     // Types a folder path into the folder edit in one change, as a paste does.
     void PasteFolder(const std::string& folder) { FMain->JvDirectoryEdit1->SetText(QString::fromStdString(folder)); }
@@ -54,6 +56,7 @@ protected:
     QString StatusText() const { return FMain->StatusBar1->PanelText(); }
 
     testing_support::TempFolder settingsFolder;
+    std::string cacheFolder = settingsFolder.folder("temp") + "/";
     testing_support::BoxRecorder boxes;
     std::unique_ptr<tk::TApplication> application;
 };

@@ -40,19 +40,12 @@ Bytes PlainJpeg(std::vector<std::uint8_t> rgb)
 class ThumbViewTest : public ProgramFixture {
 protected:
     TempFolder temp;
-    TempFolder cacheRoot;
     std::string images = temp.folder("images");
-    std::string cache = cacheRoot.folder("temp") + "/";
+    std::string cache = CacheFolder();
 
-    void SetUp() override
-    {
-        sys::SetProgramFoldersForTesting(temp / "tavelune.ini", cache);
-        ProgramFixture::SetUp();
-    }
     void TearDown() override
     {
         ProgramFixture::TearDown();
-        sys::SetProgramFoldersForTesting({}, {});
         SetConverterLocationForTesting({});
     }
 

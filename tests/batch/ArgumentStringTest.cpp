@@ -1,6 +1,7 @@
 #include "batch/ArgumentString.h"
 
 #include <numeric>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ struct OddText {
     std::string text;
 };
 
-void PrintTo(const OddText& odd, std::ostream* out) { *out << odd.name; }
+void PrintTo(const OddText& c, std::ostream* os) { *os << c.name; }
 
 class OneElementWhateverItHolds : public testing::TestWithParam<OddText> {};
 

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -280,5 +281,38 @@ INSTANTIATE_TEST_SUITE_P(
                tk::mrCancel},
         WayOut{"CloseBox", [](TFConfig* c) { c->Widget()->close(); }, tk::mrCancel}),
     [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Nothing sticks out of its group or panel, and every caption fits its
+// control, in the font actually used.
+TEST_F(ConfigWindow, EveryControlFitsItsParentAndItsCaption)
+{
+    config->Show();
+    const auto tabOf = [](const tk::TControl* control) -> tk::TTabSheet* {
+        for (tk::TWinControl* parent = control->Parent(); parent; parent = parent->Parent())
+            if (auto* tab = dynamic_cast<tk::TTabSheet*>(parent))
+                return tab;
+        return nullptr;
+    };
+    for (int i = 0; i < config->ComponentCount(); ++i) {
+        auto* control = dynamic_cast<tk::TControl*>(config->Components(i));
+        if (!control || control == config->PageControl1 || dynamic_cast<tk::TTabSheet*>(control))
+            continue;
+        SCOPED_TRACE(control->Name());
+        // A page is laid out when it is shown.
+        if (tk::TTabSheet* tab = tabOf(control))
+            config->PageControl1->SetActivePage(tab);
+        const QWidget* widget = control->Widget();
+        EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()))
+            << "inside " << widget->parentWidget()->objectName().toStdString();
+        if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+            EXPECT_GE(widget->width(), button->fontMetrics().horizontalAdvance(button->text()));
+        if (auto* label = qobject_cast<const QLabel*>(widget))
+            EXPECT_GE(widget->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    }
+}
 
 } // namespace

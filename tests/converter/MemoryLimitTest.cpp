@@ -21,6 +21,7 @@ struct MemoryCase {
     std::vector<std::string> options; // before the source
     rlim_t limit;                     // of the address space
     const char* picture;              // the size the message names
+    bool whileEncoding;               // the message names the target, else the source
 };
 
 void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
@@ -45,56 +46,73 @@ TEST_P(MemoryLimitTest, FailsWithOneLineAndLeavesTheTargetAlone)
 
     EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << ": " << run.err;
     EXPECT_TRUE(run.printedOneErrorLine()) << run.err;
-    EXPECT_NE(run.err.find(std::string(": not enough memory for a ") + c.picture + " picture"), std::string::npos)
-        << run.err;
+    const std::string file = c.whileEncoding ? target : source;
+    EXPECT_NE(run.err.find(file + ": not enough memory for a " + c.picture + " picture"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(target), (Bytes{1, 2, 3}));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"photo.jpg", "target"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipelines, MemoryLimitTest,
-                         testing::Values(
-                             // A 24-megapixel photo brought to 4000 pixels: decoded whole, the
-                             // resize's planes do not fit.
-                             MemoryCase{"DownScaleToJpeg",
-                                        6000,
-                                        4000,
-                                        0,
-                                        {"-out", "jpeg", "-ratio", "-resize", "4000", "4000", "-q", "80"},
-                                        150 * kMegabyte,
-                                        "4000 × 2667"},
-                             MemoryCase{"UpScaleToJpeg",
-                                        800,
-                                        600,
-                                        0,
-                                        {"-out", "jpeg", "-ratio", "-resize", "8000", "8000", "-edetail"},
-                                        150 * kMegabyte,
-                                        "8000 × 6000"},
-                             MemoryCase{"UpScaleTurnedToPng",
-                                        600,
-                                        800,
-                                        6,
-                                        {"-out", "png", "-ratio", "-resize", "8000", "8000", "-clevel", "1"},
-                                        150 * kMegabyte,
-                                        "8000 × 6000"},
-                             // Room for the resized picture, not for what comes after it.
-                             MemoryCase{"UpScaleToAPalettePng",
-                                        800,
-                                        600,
-                                        0,
-                                        {"-out", "png", "-resize", "4800", "3600", "-colors", "256"},
-                                        90 * kMegabyte,
-                                        "4800 × 3600"},
-                             MemoryCase{"UpScaleToATruecolourPng",
-                                        800,
-                                        600,
-                                        0,
-                                        {"-out", "png", "-resize", "4800", "3600", "-clevel", "0"},
-                                        90 * kMegabyte,
-                                        "4800 × 3600"},
-                             // The decoder itself: a 24-megapixel picture in 40 megabytes.
-                             MemoryCase{
-                                 "FullSizeDecode", 6000, 4000, 0, {"-out", "png"}, 40 * kMegabyte, "6000 × 4000"}),
-                         [](const testing::TestParamInfo<MemoryCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pipelines, MemoryLimitTest,
+    testing::Values(
+        // A 24-megapixel photo brought to 4000 pixels: decoded whole, the
+        // resize's planes do not fit.
+        MemoryCase{"DownScaleToJpeg",
+                   6000,
+                   4000,
+                   0,
+                   {"-out", "jpeg", "-ratio", "-resize", "4000", "4000", "-q", "80"},
+                   150 * kMegabyte,
+                   "4000 × 2667",
+                   false},
+        MemoryCase{"UpScaleToJpeg",
+                   800,
+                   600,
+                   0,
+                   {"-out", "jpeg", "-ratio", "-resize", "8000", "8000", "-edetail"},
+                   150 * kMegabyte,
+                   "8000 × 6000",
+                   false},
+        MemoryCase{"UpScaleTurnedToPng",
+                   600,
+                   800,
+                   6,
+                   {"-out", "png", "-ratio", "-resize", "8000", "8000", "-clevel", "1"},
+                   150 * kMegabyte,
+                   "8000 × 6000",
+                   false},
+        // Room for the resized picture, not for its upright copy.
+        MemoryCase{"UpScaleThenTurn",
+                   600,
+                   800,
+                   6,
+                   {"-out", "jpeg", "-ratio", "-resize", "4800", "4800"},
+                   90 * kMegabyte,
+                   "4800 × 3600",
+                   false},
+        // Room for the resized picture, not for what comes after it.
+        MemoryCase{"UpScaleToAPalettePng",
+                   800,
+                   600,
+                   0,
+                   {"-out", "png", "-resize", "4800", "3600", "-colors", "256"},
+                   90 * kMegabyte,
+                   "4800 × 3600",
+                   true},
+        MemoryCase{"UpScaleToATruecolourPng",
+                   800,
+                   600,
+                   0,
+                   {"-out", "png", "-resize", "4800", "3600", "-clevel", "0"},
+                   90 * kMegabyte,
+                   "4800 × 3600",
+                   true},
+        // The JPEG encoder: with optimised Huffman tables it holds every
+        // coefficient of the picture, three times the decoded size.
+        MemoryCase{"FullSizeToJpeg", 6000, 4000, 0, {"-out", "jpeg", "-q", "95"}, 150 * kMegabyte, "6000 × 4000", true},
+        // The decoder itself: a 24-megapixel picture in 40 megabytes.
+        MemoryCase{"FullSizeDecode", 6000, 4000, 0, {"-out", "png"}, 40 * kMegabyte, "6000 × 4000", false}),
+    [](const testing::TestParamInfo<MemoryCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace converter::test

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -102,6 +103,8 @@ struct InstalledFile {
     fs::file_type type;
     bool executable;
 };
+
+void PrintTo(const InstalledFile& file, std::ostream* os) { *os << file.path; }
 
 class InstalledFiles : public Installed, public ::testing::WithParamInterface<InstalledFile> {};
 
