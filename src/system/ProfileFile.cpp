@@ -215,6 +215,19 @@ void EndLineBefore(std::vector<Line>& lines, std::size_t position)
         lines[position - 1].ending = "\r\n";
 }
 
+// The value as the line holds it: in double quotes when reading would
+// otherwise drop its outer blanks or a pair of quotes around it, so that it
+// reads back as it was written.
+std::string Protected(const std::string& value)
+{
+    if (value.empty())
+        return value;
+    const bool outerBlank = IsBlank(value.front()) || IsBlank(value.back());
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    return outerBlank || quoted ? '"' + value + '"' : value;
+}
+
 // The write of one key into the lines (see WriteString).
 void SetKey(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value)
 {
@@ -228,18 +241,18 @@ void SetKey(std::vector<Line>& lines, const std::string& section, const std::str
         if (!lines.empty() && !Trim(lines.back().text).empty())
             lines.push_back({"", "\r\n"});
         lines.push_back({"[" + section + "]", "\r\n"});
-        lines.push_back({key + "=" + value, "\r\n"});
+        lines.push_back({key + "=" + Protected(value), "\r\n"});
     } else if (const auto existing = FindKey(lines, header, key)) {
         // The key keeps its own spelling and the blanks before "=".
         Line& line = lines[*existing];
-        line.text = line.text.substr(0, line.text.find('=') + 1) + value;
+        line.text = line.text.substr(0, line.text.find('=') + 1) + Protected(value);
     } else {
         // After the section's last line that is not blank.
         std::size_t position = SectionEnd(lines, header);
         while (position > header + 1 && Trim(lines[position - 1].text).empty())
             --position;
         EndLineBefore(lines, position);
-        lines.insert(lines.begin() + std::ptrdiff_t(position), Line{key + "=" + value, "\r\n"});
+        lines.insert(lines.begin() + std::ptrdiff_t(position), Line{key + "=" + Protected(value), "\r\n"});
     }
 }
 

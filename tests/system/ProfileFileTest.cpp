@@ -111,6 +111,22 @@ TEST(ProfileFile, NewFileGetsSectionsAndKeysInCrLf)
     EXPECT_EQ(ReadText(path), "[FMain]\r\nRadioButton1=0\r\nRadioButton2=0\r\n\r\n[FConfig]\r\nEdit2=\r\n");
 }
 
+TEST(ProfileFile, EveryValueWrittenReadsBackUnchanged)
+{
+    const TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    const sys::ProfileFile file(path);
+    for (const std::string value : {"", "TN-", "Original_ ", " a", "\t", " ", "\"x\"", "'x'", "\"", "\"x'", "a = b",
+                                    "; not a comment", "[x]", "\"\"",
+                                    "Pr\xC3\xA9"
+                                    "fixe"}) {
+        file.WriteString("S", "K", value);
+        EXPECT_EQ(file.ReadString("S", "K"), value) << '[' << value << ']';
+    }
+    file.WriteString("S", "K", " padded ");
+    EXPECT_EQ(ReadText(path), "[S]\r\nK=\" padded \"\r\n");
+}
+
 TEST(ProfileFile, WritingKeepsEverythingElseOfAHandWrittenFile)
 {
     const TempFolder folder;
