@@ -15,6 +15,7 @@
 #include "imaging/JpegEncoder.h"
 #include "imaging/TestPictures.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 #include "system/ProgramFolders.h"
 #include "toolkit/Cursor.h"
 
@@ -135,15 +136,18 @@ TEST_F(ThumbViewTest, ATgaRowKeepsItsNameAndItsPreviewHoldsJpegData)
     EXPECT_EQ(View().Picture(0).size(), QSize(96, 48));
 }
 
-TEST_F(ThumbViewTest, AFirstStartWithThumbnailsChosenShowsTheListUntilTheUserSwitches)
+TEST_F(ThumbViewTest, AStartWithThumbnailsRestoredShowsTheListUntilTheUserSwitches)
 {
-    // What restoring the view buttons without saved states does at start.
-    FMain->RadioButton4->SetChecked(true);
-    Image("a.jpg");
-    Scan();
+    ProgramFixture::TearDown();
+    testing_support::WriteText(SettingsFile(), "[FMain]\r\nRadioButton3=0\r\nRadioButton4=1\r\n");
+    SetUp();
     EXPECT_TRUE(FMain->RadioButton4->Checked());
     EXPECT_TRUE(FMain->ListView1->Visible());
+    EXPECT_FALSE(View().Visible());
+    EXPECT_TRUE(ThumbsStale);
 
+    Image("a.jpg");
+    Scan();
     ShowThumbs(); // already chosen: nothing happens
     EXPECT_TRUE(FMain->ListView1->Visible());
     EXPECT_TRUE(NamesIn(cache).empty());
