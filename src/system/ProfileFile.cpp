@@ -1,6 +1,7 @@
 #include "system/ProfileFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,6 +277,32 @@ bool RemoveSection(std::vector<Line>& lines, const std::string& section)
     return true;
 }
 
+// Holds the settings file's folder locked from the read of a change to the
+// rename of the new file, so that two programs saving at once each change
+// the file the other left, and no change is lost. Without a folder to lock,
+// the write goes on alone (and fails there if the folder is missing).
+class ChangeLock {
+public:
+    explicit ChangeLock(const std::string& path)
+    {
+        const auto slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~ChangeLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 bool IsDigitOf(char c, int base)
 {
     if (c >= '0' && c <= '9')
@@ -331,6 +358,7 @@ std::optional<std::string> ProfileFile::ReadString(const std::string& section, c
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const
 {
+    const ChangeLock lock(path_);
     std::vector<Line> lines = Load(path_);
     SetKey(lines, section, key, value);
     ReplaceFile(path_, Join(lines));
@@ -352,6 +380,7 @@ ProfileKeys ProfileFile::ReadSection(const std::string& section) const
 
 void ProfileFile::EraseSection(const std::string& section) const
 {
+    const ChangeLock lock(path_);
     std::vector<Line> lines = Load(path_);
     if (RemoveSection(lines, section))
         ReplaceFile(path_, Join(lines));
@@ -359,6 +388,7 @@ void ProfileFile::EraseSection(const std::string& section) const
 
 void ProfileFile::ReplaceSection(const std::string& section, const ProfileKeys& keys) const
 {
+    const ChangeLock lock(path_);
     std::vector<Line> lines = Load(path_);
     RemoveSection(lines, section);
     for (const auto& [key, value] : keys)

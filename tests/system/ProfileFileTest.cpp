@@ -1,6 +1,7 @@
 #include "system/ProfileFile.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -180,6 +181,34 @@ TEST(ProfileFile, SymlinkIsWrittenThroughToItsTarget)
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
     EXPECT_EQ(ReadText(target), "[S]\r\nK=2\r\n");
     EXPECT_EQ(ReadText(folder / "real/created.ini"), "[S]\r\nK=3\r\n");
+}
+
+TEST(ProfileFile, TwoProgramsSavingAtOnceLoseNoKey)
+{
+    const TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    const auto writeKeys = [&path](const std::string& prefix) {
+        const sys::ProfileFile file(path);
+        for (int i = 0; i < 40; ++i)
+            file.WriteString(prefix, "K" + std::to_string(i), std::to_string(i));
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            writeKeys("Child");
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    writeKeys("Parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const sys::ProfileFile file(path);
+    EXPECT_EQ(file.ReadSection("Child").size(), 40u);
+    EXPECT_EQ(file.ReadSection("Parent").size(), 40u);
 }
 
 TEST(ProfileFile, UnwritableFileIsLeftWhole)
