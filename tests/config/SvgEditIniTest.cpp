@@ -115,7 +115,7 @@ TEST_F(Settings, FirstStartLeavesEveryControlAsBuiltAndClosingWritesIt)
 TEST_F(Settings, WhatClosingWroteComesBackAtTheNextStart)
 {
     EveryKindForm* form = Start();
-    form->Edit1->SetText(QStringLiteral("Préfixe é"));
+    form->Edit1->SetText(QStringLiteral("Préfixe é "));
     form->DateTimePicker1->SetDateTime(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
     form->CheckBox1->SetChecked(true);
     form->CheckBox2->SetChecked(false);
@@ -133,7 +133,7 @@ TEST_F(Settings, WhatClosingWroteComesBackAtTheNextStart)
     EXPECT_NE(written.find("DateTimePicker1=2024-02-29\r\n"), std::string::npos) << written;
 
     form = Start();
-    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Préfixe é"));
+    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Préfixe é "));
     EXPECT_EQ(form->DateTimePicker1->DateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
     EXPECT_TRUE(form->CheckBox1->Checked());
     EXPECT_FALSE(form->CheckBox2->Checked());
