@@ -8,6 +8,7 @@
 #include "app/OpenFolder.h"
 #include "app/PreviewCache.h"
 #include "app/ThumbViewBuild.h"
+#include "batch/BatchRun.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
 #include "scan/Scrute.h"
@@ -204,7 +205,19 @@ void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
 
 void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
 
-void TFMain::Button1Click(tk::TComponent*) {}
+void TFMain::Button1Click(tk::TComponent*)
+{
+    std::vector<TBatchRow> rows;
+    rows.reserve(static_cast<std::size_t>(ListView1->Count()));
+    for (int i = 0; i < ListView1->Count(); ++i)
+        rows.push_back({ListView1->Row(i).Caption, ListView1->Row(i).SubItem});
+    RunBatch(std::move(rows), *this, [this] {
+        RadioButton1->SetEnabled(false);
+        RadioButton2->SetEnabled(false);
+        Button1->SetEnabled(false);
+        Button2->SetEnabled(false);
+    });
+}
 
 void TFMain::Button2Click(tk::TComponent*) { FConfig->ShowModal(); }
 

@@ -19,7 +19,6 @@ class TAboutBox;
 
 // The main window: the root folder, the scope of the scan, the image list
 // (or its thumbnail view) and the commands on it.
-// In part a shell: "Traiter" and "Vue Vignettes" come later.
 class TFMain : public tk::TForm {
 public:
     explicit TFMain(tk::TComponent* Owner);

@@ -1,5 +1,6 @@
 #include "batch/FenStatus.h"
 
+#include "batch/BatchRun.h"
 #include "state/RunState.h"
 #include "toolkit/Application.h"
 
@@ -133,6 +134,6 @@ void TFStatus::Button1Click(tk::TComponent*)
 // Otherwise it only hides the window and the run goes on.
 void TFStatus::FormClose(tk::TComponent*, tk::TCloseAction&)
 {
-    if (PauseRequested && !CancelRequested)
+    if (PauseRequested && !CancelRequested && BatchRunInProgress())
         Button1Click(this);
 }

@@ -9,6 +9,7 @@
 #include "system/Windows1252.h"
 #include "toolkit/Application.h"
 #include "toolkit/CheckBox.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/Dispatch.h"
 #include "toolkit/Edit.h"
@@ -16,6 +17,7 @@
 #include "toolkit/Memo.h"
 #include "toolkit/RadioButton.h"
 #include "toolkit/RichEdit.h"
+#include "toolkit/SpinEdit.h"
 
 const std::string TSvgEditIni::MissingValue = "\x25\xF9\x40\xE0\x2A\xA3";
 
@@ -64,6 +66,19 @@ std::optional<int> ReadSavedList(const sys::ProfileFile& ini, const std::string&
     return TSvgEditIni::ReadList(ini, section, list);
 }
 
+// The items of a combo box or list box, then the saved index when they
+// have an item there.
+template <class List>
+void RestoreItems(List* list, const sys::ProfileFile& ini, const std::string& section)
+{
+    QStringList items;
+    if (const std::optional<int> index = ReadSavedList(ini, section, items)) {
+        list->SetItems(items);
+        if (*index <= items.size() - 1)
+            list->SetItemIndex(*index);
+    }
+}
+
 // Restores one component of a form as the flags of the form say; the nine
 // kinds are disjoint, tested in a fixed order.
 void Restore(const TSvgEditIni& flags, const sys::ProfileFile& ini, const std::string& form, tk::TComponent* c)
@@ -83,19 +98,20 @@ void Restore(const TSvgEditIni& flags, const sys::ProfileFile& ini, const std::s
         RestoreChecked(box, ini, form);
     } else if (auto* radio = dynamic_cast<tk::TRadioButton*>(c); radio && flags.SauveRadioButton) {
         RestoreChecked(radio, ini, form);
+    } else if (auto* spin = dynamic_cast<tk::TSpinEdit*>(c); spin && flags.SauveSpinEdit) {
+        // Brought within the bounds, when they differ, by the spin edit.
+        if (const std::optional<int> value = ReadInteger(ini, form, key))
+            spin->SetValue(*value);
     } else if (auto* memo = dynamic_cast<tk::TMemo*>(c); memo && flags.SauveMemo) {
         if (QStringList lines; ReadSavedList(ini, ListSection(form, c), lines))
             memo->SetLines(lines);
     } else if (auto* rich = dynamic_cast<tk::TRichEdit*>(c); rich && flags.SauveRichEdit) {
         if (QStringList lines; ReadSavedList(ini, ListSection(form, c), lines))
             rich->SetLines(lines);
+    } else if (auto* combo = dynamic_cast<tk::TComboBox*>(c); combo && flags.SauveComboBox) {
+        RestoreItems(combo, ini, ListSection(form, c));
     } else if (auto* list = dynamic_cast<tk::TListBox*>(c); list && flags.SauveListBox) {
-        QStringList items;
-        if (const std::optional<int> index = ReadSavedList(ini, ListSection(form, c), items)) {
-            list->SetItems(items);
-            if (*index <= items.size() - 1)
-                list->SetItemIndex(*index);
-        }
+        RestoreItems(list, ini, ListSection(form, c));
     }
 }
 
@@ -110,10 +126,15 @@ void Save(const TSvgEditIni& flags, const sys::ProfileFile& ini, const std::stri
         SaveChecked(box, ini, form);
     } else if (auto* radio = dynamic_cast<const tk::TRadioButton*>(c); radio && flags.SauveRadioButton) {
         SaveChecked(radio, ini, form);
+    } else if (auto* spin = dynamic_cast<const tk::TSpinEdit*>(c); spin && flags.SauveSpinEdit) {
+        // Text that is no integer gives the lower bound.
+        ini.WriteString(form, key, std::to_string(spin->Value()));
     } else if (auto* memo = dynamic_cast<const tk::TMemo*>(c); memo && flags.SauveMemo) {
         TSvgEditIni::WriteList(ini, ListSection(form, c), memo->Lines(), 0);
     } else if (auto* rich = dynamic_cast<const tk::TRichEdit*>(c); rich && flags.SauveRichEdit) {
         TSvgEditIni::WriteList(ini, ListSection(form, c), rich->Lines(), 0);
+    } else if (auto* combo = dynamic_cast<const tk::TComboBox*>(c); combo && flags.SauveComboBox) {
+        TSvgEditIni::WriteList(ini, ListSection(form, c), combo->Items(), combo->ItemIndex());
     } else if (auto* list = dynamic_cast<const tk::TListBox*>(c); list && flags.SauveListBox) {
         TSvgEditIni::WriteList(ini, ListSection(form, c), list->Items(), list->ItemIndex());
     }

@@ -1,6 +1,7 @@
 #include "system/ProfileFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +216,19 @@ void EndLineBefore(std::vector<Line>& lines, std::size_t position)
         lines[position - 1].ending = "\r\n";
 }
 
+// The value as the line holds it: in double quotes when reading would
+// otherwise drop its outer blanks or a pair of quotes around it, so that it
+// reads back as it was written.
+std::string Protected(const std::string& value)
+{
+    if (value.empty())
+        return value;
+    const bool outerBlank = IsBlank(value.front()) || IsBlank(value.back());
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    return outerBlank || quoted ? '"' + value + '"' : value;
+}
+
 // The write of one key into the lines (see WriteString).
 void SetKey(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value)
 {
@@ -228,18 +242,18 @@ void SetKey(std::vector<Line>& lines, const std::string& section, const std::str
         if (!lines.empty() && !Trim(lines.back().text).empty())
             lines.push_back({"", "\r\n"});
         lines.push_back({"[" + section + "]", "\r\n"});
-        lines.push_back({key + "=" + value, "\r\n"});
+        lines.push_back({key + "=" + Protected(value), "\r\n"});
     } else if (const auto existing = FindKey(lines, header, key)) {
         // The key keeps its own spelling and the blanks before "=".
         Line& line = lines[*existing];
-        line.text = line.text.substr(0, line.text.find('=') + 1) + value;
+        line.text = line.text.substr(0, line.text.find('=') + 1) + Protected(value);
     } else {
         // After the section's last line that is not blank.
         std::size_t position = SectionEnd(lines, header);
         while (position > header + 1 && Trim(lines[position - 1].text).empty())
             --position;
         EndLineBefore(lines, position);
-        lines.insert(lines.begin() + std::ptrdiff_t(position), Line{key + "=" + value, "\r\n"});
+        lines.insert(lines.begin() + std::ptrdiff_t(position), Line{key + "=" + Protected(value), "\r\n"});
     }
 }
 
@@ -262,6 +276,32 @@ bool RemoveSection(std::vector<Line>& lines, const std::string& section)
     lines = std::move(kept);
     return true;
 }
+
+// Holds the settings file's folder locked from the read of a change to the
+// rename of the new file, so that two programs saving at once each change
+// the file the other left, and no change is lost. Without a folder to lock,
+// the write goes on alone (and fails there if the folder is missing).
+class ChangeLock {
+public:
+    explicit ChangeLock(const std::string& path)
+    {
+        const auto slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~ChangeLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 bool IsDigitOf(char c, int base)
 {
@@ -318,6 +358,7 @@ std::optional<std::string> ProfileFile::ReadString(const std::string& section, c
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const
 {
+    const ChangeLock lock(path_);
     std::vector<Line> lines = Load(path_);
     SetKey(lines, section, key, value);
     ReplaceFile(path_, Join(lines));
@@ -339,6 +380,7 @@ ProfileKeys ProfileFile::ReadSection(const std::string& section) const
 
 void ProfileFile::EraseSection(const std::string& section) const
 {
+    const ChangeLock lock(path_);
     std::vector<Line> lines = Load(path_);
     if (RemoveSection(lines, section))
         ReplaceFile(path_, Join(lines));
@@ -346,6 +388,7 @@ void ProfileFile::EraseSection(const std::string& section) const
 
 void ProfileFile::ReplaceSection(const std::string& section, const ProfileKeys& keys) const
 {
+    const ChangeLock lock(path_);
     std::vector<Line> lines = Load(path_);
     RemoveSection(lines, section);
     for (const auto& [key, value] : keys)

@@ -28,8 +28,11 @@ using ProfileKeys = std::vector<std::pair<std::string, std::string>>;
 //
 // Writing changes the lines it must and nothing else in the file (comments,
 // blank lines, unknown sections and keys, their order, the line ends of
-// untouched lines); new lines end in CR LF. The file is replaced whole
-// (see ReplaceFile), or left as it was when that fails. Write errors and a
+// untouched lines); new lines end in CR LF. A value with blanks at either
+// end, or in a pair of quotes, is written in double quotes, so that every
+// UTF-8 value of at most MaxValueLength characters reads back unchanged. The file is replaced whole
+// (see ReplaceFile), or left as it was when that fails; changes by two
+// programs at once follow one another (the folder is locked meanwhile). Write errors and a
 // file that cannot be read throw std::runtime_error; names or values that
 // would break the file's lines throw std::invalid_argument.
 class ProfileFile {

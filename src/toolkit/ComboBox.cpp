@@ -42,6 +42,17 @@ QStringList TComboBox::Items() const
 
 int TComboBox::ItemIndex() const { return combo_->currentIndex(); }
 
+void TComboBox::SetItemIndex(int index)
+{
+    if (index >= 0 && index < combo_->count()) {
+        combo_->setCurrentIndex(index);
+        return;
+    }
+    const QString text = combo_->currentText();
+    combo_->setCurrentIndex(-1);
+    combo_->setEditText(text);
+}
+
 QString TComboBox::Text() const { return combo_->currentText(); }
 
 void TComboBox::SetText(const QString& text)

@@ -19,6 +19,9 @@ public:
     QStringList Items() const;
     // The item picked last, -1 for none (a typed or set text picks none).
     int ItemIndex() const;
+    // Picks the item, whose text becomes the combo box's; an index outside
+    // the items picks none and leaves the text.
+    void SetItemIndex(int index);
 
     QString Text() const;
     void SetText(const QString& text);

@@ -135,7 +135,17 @@ void TForm::Hide()
 
 bool TForm::Showing() const { return window_->isVisible(); }
 
-void TForm::Repaint() { window_->repaint(); }
+void TForm::Repaint()
+{
+    // What is painted into a window that the window system has not exposed
+    // yet never reaches the screen: a window shown by a long operation that
+    // has not let any message in since would stay blank. Its map and expose
+    // events come in first (input waits in the queue).
+    if (window_->isVisible())
+        if (QWindow* handle = window_->windowHandle(); handle && !handle->isExposed())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window_->repaint();
+}
 
 void TForm::Close()
 {

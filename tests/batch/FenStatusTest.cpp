@@ -95,22 +95,17 @@ TEST_F(ProgressWindow, CancelShowsTheMainWindowAndHidesThisOne)
     EXPECT_FALSE(FStatus->Showing());
 }
 
-TEST_F(ProgressWindow, CloseBoxOnlyHidesUnlessTheRunIsPaused)
+// The close box while a run is paused is a matter of the run (see the
+// batch run's tests); otherwise it only hides the window.
+TEST_F(ProgressWindow, CloseBoxOnlyHides)
 {
     FMain->Hide();
     FStatus->Show();
     FStatus->Widget()->close();
     EXPECT_FALSE(FStatus->Showing());
     EXPECT_FALSE(CancelRequested);
+    EXPECT_FALSE(PauseRequested);
     EXPECT_FALSE(FMain->Showing());
-
-    FStatus->Show();
-    FStatus->Button2->Click();
-    FStatus->Widget()->close();
-    EXPECT_FALSE(FStatus->Showing());
-    EXPECT_TRUE(CancelRequested) << "a paused run would have no window left to go on from";
-    EXPECT_TRUE(FMain->Showing());
-    EXPECT_TRUE(PauseRequested) << "the request carries over, as with \"Annuler\"";
 }
 
 TEST_F(ProgressWindow, ShowsCentredOnTheMainWindow)

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "StandInConverter.h"
-#include "support/FileText.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/PlainForm.h"
@@ -22,7 +22,7 @@
 namespace {
 
 using testing_support::ConverterGate;
-using testing_support::FileText;
+using testing_support::ReadText;
 using testing_support::TempFolder;
 using testing_support::WriteStandInConverter;
 
@@ -115,7 +115,7 @@ TEST_F(RunAndWaitTest, ConverterRunsAtIdlePriority)
     const std::string converter =
         WriteStandInConverter(folder, "probe", "read -r line < /proc/self/stat; echo \"$line\" > '" + out + "'");
     ASSERT_TRUE(RunAndWait(converter, kAnyArguments));
-    const std::string stat = FileText(out);
+    const std::string stat = ReadText(out);
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::vector<std::string> after;
     for (std::string field; fields >> field;)
@@ -154,7 +154,7 @@ TEST_F(RunAndWaitTest, ConverterGetsTheListOfArgumentsUnchanged)
     const std::string converter =
         WriteStandInConverter(folder, "echo", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + "'");
     ASSERT_TRUE(RunAndWait(converter, PngArgumentString("-o \"x\".png", "", "abc", "9", "/in.jpg")));
-    EXPECT_EQ(FileText(out),
+    EXPECT_EQ(ReadText(out),
               "[-out][png][-o][./-o \"x\".png][-ratio][-resize][][][-rtype][linear][-edetail][-colors]"
               "[abc][-clevel][9][/in.jpg]");
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "config/SvgEditIni.h"
 #include "toolkit/CheckBox.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Form.h"
@@ -9,6 +10,7 @@
 #include "toolkit/Panel.h"
 #include "toolkit/RadioButton.h"
 #include "toolkit/RichEdit.h"
+#include "toolkit/SpinEdit.h"
 
 // A form with a control of every kind the settings component handles, and
 // one instance of it with every kind switched on. Clicks counts the runs of
@@ -30,10 +32,18 @@ public:
         RadioButton1 = new tk::TRadioButton(this, Group, "RadioButton1");
         RadioButton1->SetChecked(true);
         RadioButton2 = new tk::TRadioButton(this, Group, "RadioButton2");
+        SpinEdit1 = new tk::TSpinEdit(this, this, "SpinEdit1");
+        SpinEdit1->SetMaxValue(100);
+        SpinEdit1->SetValue(80);
+        SpinEdit2 = new tk::TSpinEdit(this, this, "SpinEdit2"); // no bounds
+        SpinEdit2->SetValue(150);
         Memo1 = new tk::TMemo(this, this, "Memo1");
         Memo1->SetLines({"memo"});
         RichEdit1 = new tk::TRichEdit(this, this, "RichEdit1");
         RichEdit1->SetLines({"rich"});
+        ComboBox1 = new tk::TComboBox(this, this, "ComboBox1");
+        ComboBox1->SetItems({"256", "16"});
+        ComboBox1->SetText(QStringLiteral("256"));
         ListBox1 = new tk::TListBox(this, this, "ListBox1");
         ListBox1->SetItems({"x", "y"});
         ListBox1->SetItemIndex(1);
@@ -55,8 +65,11 @@ public:
     tk::TPanel* Group;
     tk::TRadioButton* RadioButton1;
     tk::TRadioButton* RadioButton2;
+    tk::TSpinEdit* SpinEdit1;
+    tk::TSpinEdit* SpinEdit2;
     tk::TMemo* Memo1;
     tk::TRichEdit* RichEdit1;
+    tk::TComboBox* ComboBox1;
     tk::TListBox* ListBox1;
     TSvgEditIni* SvgEditIni1;
     int Clicks = 0;

@@ -29,6 +29,8 @@ const std::string kInitialFile = "[TestForm]\r\n"
                                  "CheckBox2=1\r\n"
                                  "RadioButton1=1\r\n"
                                  "RadioButton2=0\r\n"
+                                 "SpinEdit1=80\r\n"
+                                 "SpinEdit2=150\r\n"
                                  "\r\n"
                                  "[TestFormMemo1]\r\n"
                                  "L0=memo\r\n"
@@ -37,6 +39,11 @@ const std::string kInitialFile = "[TestForm]\r\n"
                                  "[TestFormRichEdit1]\r\n"
                                  "L0=rich\r\n"
                                  "ItemIndex=0\r\n"
+                                 "\r\n"
+                                 "[TestFormComboBox1]\r\n"
+                                 "L0=256\r\n"
+                                 "L1=16\r\n"
+                                 "ItemIndex=-1\r\n"
                                  "\r\n"
                                  "[TestFormListBox1]\r\n"
                                  "L0=x\r\n"
@@ -90,8 +97,12 @@ TEST_F(Settings, FirstStartLeavesEveryControlAsBuiltAndClosingWritesIt)
     EXPECT_TRUE(form->CheckBox2->Checked());
     EXPECT_TRUE(form->RadioButton1->Checked());
     EXPECT_FALSE(form->RadioButton2->Checked());
+    EXPECT_EQ(form->SpinEdit1->Text(), "80");
+    EXPECT_EQ(form->SpinEdit2->Text(), "150");
     EXPECT_EQ(form->Memo1->Lines(), QStringList{"memo"});
     EXPECT_EQ(form->RichEdit1->Lines(), QStringList{"rich"});
+    EXPECT_EQ(form->ComboBox1->Items(), (QStringList{"256", "16"}));
+    EXPECT_EQ(form->ComboBox1->Text(), "256");
     EXPECT_EQ(form->ListBox1->Items(), (QStringList{"x", "y"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
     EXPECT_EQ(form->Clicks, 0) << "no click handler runs";
@@ -104,13 +115,17 @@ TEST_F(Settings, FirstStartLeavesEveryControlAsBuiltAndClosingWritesIt)
 TEST_F(Settings, WhatClosingWroteComesBackAtTheNextStart)
 {
     EveryKindForm* form = Start();
-    form->Edit1->SetText(QStringLiteral("Préfixe é"));
+    form->Edit1->SetText(QStringLiteral("Préfixe é "));
     form->DateTimePicker1->SetDateTime(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
     form->CheckBox1->SetChecked(true);
     form->CheckBox2->SetChecked(false);
     form->RadioButton2->SetChecked(true);
+    form->SpinEdit1->SetValue(0);
+    form->SpinEdit2->SetValue(-20);
     form->Memo1->SetLines({"un", "", "trois"});
     form->RichEdit1->SetLines({});
+    form->ComboBox1->SetItems({"8", "32"});
+    form->ComboBox1->SetItemIndex(1);
     form->ListBox1->SetItems({"a", "b", "c"});
     form->ListBox1->SetItemIndex(2);
     form->Close();
@@ -118,14 +133,19 @@ TEST_F(Settings, WhatClosingWroteComesBackAtTheNextStart)
     EXPECT_NE(written.find("DateTimePicker1=2024-02-29\r\n"), std::string::npos) << written;
 
     form = Start();
-    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Préfixe é"));
+    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Préfixe é "));
     EXPECT_EQ(form->DateTimePicker1->DateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
     EXPECT_TRUE(form->CheckBox1->Checked());
     EXPECT_FALSE(form->CheckBox2->Checked());
     EXPECT_FALSE(form->RadioButton1->Checked());
     EXPECT_TRUE(form->RadioButton2->Checked());
+    EXPECT_EQ(form->SpinEdit1->Text(), "0");
+    EXPECT_EQ(form->SpinEdit2->Text(), "-20");
     EXPECT_EQ(form->Memo1->Lines(), (QStringList{"un", "", "trois"}));
     EXPECT_TRUE(form->RichEdit1->Lines().isEmpty());
+    EXPECT_EQ(form->ComboBox1->Items(), (QStringList{"8", "32"}));
+    EXPECT_EQ(form->ComboBox1->ItemIndex(), 1);
+    EXPECT_EQ(form->ComboBox1->Text(), "32");
     EXPECT_EQ(form->ListBox1->Items(), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
     form->Close();
@@ -156,7 +176,15 @@ void Unchanged(const EveryKindForm& form)
     EXPECT_FALSE(form.CheckBox1->Checked());
     EXPECT_TRUE(form.CheckBox2->Checked());
     EXPECT_EQ(form.DateTimePicker1->DateTime(), QDateTime(QDate(2000, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(form.SpinEdit1->Text(), "80");
     EXPECT_EQ(form.Clicks, 0);
+}
+auto SpinTexts(const char* one, const char* two)
+{
+    return [one, two](const EveryKindForm& form) {
+        EXPECT_EQ(form.SpinEdit1->Text(), one);
+        EXPECT_EQ(form.SpinEdit2->Text(), two);
+    };
 }
 auto EditIs(const char* text)
 {
@@ -198,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         HandEdited{"CheckBoxAbsent", "Other=1\r\n", Unchanged},
         HandEdited{"BothRadioButtonsUnchecked", "RadioButton1=0\r\nRadioButton2=0\r\n", Radios(false, false)},
         HandEdited{"BothRadioButtonsChecked", "RadioButton1=1\r\nRadioButton2=1\r\n", Radios(false, true)},
+        HandEdited{"SpinEditAboveItsBound", "SpinEdit1=150\r\n", SpinTexts("100", "150")},
+        HandEdited{"UnboundedSpinEditNegative", "SpinEdit2=-20\r\n", SpinTexts("80", "-20")},
+        HandEdited{"SpinEditInHexadecimal", "SpinEdit1=$10\r\nSpinEdit2=0x7fffffff\r\n", SpinTexts("16", "2147483647")},
+        HandEdited{"SpinEditNotANumber", "SpinEdit1=abc\r\nSpinEdit2=\r\n", SpinTexts("80", "150")},
         HandEdited{"DateWithoutTime", "DateTimePicker1=2024-02-29\r\n",
                    [](const EveryKindForm& form) {
                        EXPECT_EQ(form.DateTimePicker1->DateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
@@ -205,17 +237,30 @@ INSTANTIATE_TEST_SUITE_P(
         HandEdited{"DateThatIsNoDate", "DateTimePicker1=2024-02-30\r\n", Unchanged}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Settings, ASpinEditWhoseTextIsNoIntegerIsWrittenAsItsLowerBound)
+{
+    EveryKindForm* form = Start();
+    form->SpinEdit1->SetText(QStringLiteral("12abc"));
+    form->SpinEdit2->SetText(QStringLiteral("-"));
+    form->Close();
+    const std::string written = ReadText(ini);
+    EXPECT_NE(written.find("SpinEdit1=0\r\nSpinEdit2=0\r\n"), std::string::npos) << written;
+}
+
 TEST_F(Settings, ListsComeBackUpToTheFirstMissingLineWithAnIndexTheyHave)
 {
     WriteText(ini,
               "[TestFormListBox1]\r\nL0=a\r\nl1=b\r\nL3=d\r\nItemIndex=5\r\n"
               "[TestFormMemo1]\r\nItemIndex=0\r\n"
-              "[TestFormRichEdit1]\r\nL0=only\r\n");
+              "[TestFormRichEdit1]\r\nL0=only\r\n"
+              "[TestFormComboBox1]\r\nL0=1\r\nL1=2\r\nItemIndex=1\r\n");
     const EveryKindForm* form = Start();
     EXPECT_EQ(form->ListBox1->Items(), (QStringList{"a", "b"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1) << "index 5 is beyond the items read";
     EXPECT_TRUE(form->Memo1->Lines().isEmpty()) << "a saved list of no line";
     EXPECT_EQ(form->RichEdit1->Lines(), QStringList{"only"});
+    EXPECT_EQ(form->ComboBox1->Items(), (QStringList{"1", "2"}));
+    EXPECT_EQ(form->ComboBox1->ItemIndex(), 1);
 }
 
 TEST_F(Settings, ClosingRunsTheFormsOwnHandlerFirstAndSavesWhateverItDecides)

@@ -8,12 +8,14 @@
 #include "../imaging/CodecTestSupport.h"
 #include "imaging/Decoded.h"
 #include "imaging/Image.h"
-#include "support/FileBytes.h"
+#include "support/FolderNames.h"
+#include "support/TextFile.h"
 
 namespace converter::test {
 
 using imaging::test::ExifWithOrientation;
 using testing_support::Bytes;
+using testing_support::NamesIn;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
@@ -29,7 +31,5 @@ Bytes TgaFixture(const imaging::Image& rgb);
 imaging::Decoded DecodeFile(const std::string& path);
 
 mode_t ModeOf(const std::string& path);
-// The names in a folder, sorted, without "." and "..".
-std::vector<std::string> NamesIn(const std::string& folder);
 
 } // namespace converter::test

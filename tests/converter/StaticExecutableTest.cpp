@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/FileBytes.h"
+#include "support/TextFile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "imaging/Image.h"
-#include "support/FileBytes.h"
+#include "support/TextFile.h"
 
 // Helpers shared by the codec tests: corpus files, synthetic pictures and
 // hand-made EXIF blocks.

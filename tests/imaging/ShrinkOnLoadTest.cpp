@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace imaging {
 namespace {
 
@@ -9,6 +11,11 @@ struct ShrinkCase {
     Size upright, target;
     int eighths; // expected
 };
+
+void PrintTo(const ShrinkCase& c, std::ostream* os)
+{
+    *os << c.upright.width << "x" << c.upright.height << " to " << c.target.width << "x" << c.target.height;
+}
 
 class ShrinkOnLoadTest : public testing::TestWithParam<ShrinkCase> {};
 

@@ -12,6 +12,7 @@
 
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace {
 
@@ -21,19 +22,13 @@ using testing_support::TempFolder;
 
 const std::string kPath = "PATH=/usr/local/bin:/usr/bin:/bin";
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadText;
 
 // The [Desktop Entry] group as key -> value.
 std::map<std::string, std::string> DesktopEntry(const std::string& path)
 {
     std::map<std::string, std::string> keys;
-    std::istringstream lines(ReadFile(path));
+    std::istringstream lines(ReadText(path));
     for (std::string line; std::getline(lines, line);) {
         const std::size_t equals = line.find('=');
         if (equals != std::string::npos && line[0] != '#')
@@ -45,7 +40,7 @@ std::map<std::string, std::string> DesktopEntry(const std::string& path)
 // Width and height from a PNG's header chunk; {0, 0} if it is no PNG.
 std::pair<int, int> PngSize(const std::string& path)
 {
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = ReadText(path);
     if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
         return {0, 0};
     auto number = [&](std::size_t at) {
@@ -149,7 +144,7 @@ TEST_F(Installed, TheIconsHaveTheirSizes)
 {
     EXPECT_EQ(PngSize(At("share/icons/hicolor/48x48/apps/tavelune.png")), std::make_pair(48, 48));
     EXPECT_EQ(PngSize(At("share/icons/hicolor/256x256/apps/tavelune.png")), std::make_pair(256, 256));
-    EXPECT_NE(ReadFile(At("share/icons/hicolor/scalable/apps/tavelune.svg")).find("<svg"), std::string::npos);
+    EXPECT_NE(ReadText(At("share/icons/hicolor/scalable/apps/tavelune.svg")).find("<svg"), std::string::npos);
 }
 
 TEST_F(Installed, TheMenuEntryValidatesAndOffersItselfForFolders)
@@ -207,8 +202,8 @@ TEST(Uninstall, RemovesWhatTheInstallPutAndKeepsTheUsersSettings)
 
 // The installed program under a real X server, from a prefix it may not
 // write to: it lists the folder it was given, its windows carry the class
-// the menu entry names, SIGTERM ends it cleanly, and it wrote nothing but
-// into the XDG folders.
+// the menu entry names, SIGTERM ends it the usual way (settings saved), and
+// it wrote nothing but into the XDG folders.
 TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
 {
     if (::access("/usr/bin/xvfb-run", X_OK) != 0 || ::access("/usr/bin/xdotool", X_OK) != 0)
@@ -264,6 +259,15 @@ TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
 
     EXPECT_EQ(Tree(prefix), prefixBefore);
     EXPECT_TRUE(Tree(run / "home").empty());
+    // Closing saved the settings and emptied the preview cache, both in
+    // folders of this user only.
+    EXPECT_NE(ReadText(run / "config/tavelune/tavelune.ini").find("[FMain]"), std::string::npos);
+    for (const std::string& folder : {run / "config/tavelune", run / "cache/tavelune/previews"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
     for (const std::string& entry : Tree(run / "config"))
         EXPECT_EQ(entry.rfind("tavelune", 0), 0u) << entry;
     // Beside the program's own folder, only the font library keeps a cache.

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FileText.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace {
 
 using sys::ChildProcess;
-using testing_support::FileText;
+using testing_support::ReadText;
 using testing_support::TempFolder;
 
 // Runs "/bin/sh -c script" with the further arguments as $0, $1, ... and
@@ -56,7 +56,7 @@ TEST(ChildProcess, EveryArgumentIsExactlyOneElement)
     RunShell(child, "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0\"",
              {out, "two words", "a \"quote\"", "-o", "", "  "});
     EXPECT_EQ(child.ExitCode(), 0);
-    EXPECT_EQ(FileText(out), "[two words]\n[a \"quote\"]\n[-o]\n[]\n[  ]\n");
+    EXPECT_EQ(ReadText(out), "[two words]\n[a \"quote\"]\n[-o]\n[]\n[  ]\n");
 }
 
 // Fields of /proc/<pid>/stat after the command name: nice is field 19,
@@ -76,12 +76,12 @@ TEST(ChildProcess, ChildRunsAtIdlePriorityAndThisProcessDoesNot)
     const std::string out = folder / "stat";
     ChildProcess child;
     RunShell(child, "cat /proc/self/stat > \"$0\"", {out});
-    const std::vector<std::string> fields = StatFields(FileText(out));
+    const std::vector<std::string> fields = StatFields(ReadText(out));
     ASSERT_GT(fields.size(), 40u);
     EXPECT_EQ(fields[18], "19");
     EXPECT_EQ(fields[40], std::to_string(SCHED_IDLE));
 
-    const std::vector<std::string> mine = StatFields(FileText("/proc/thread-self/stat"));
+    const std::vector<std::string> mine = StatFields(ReadText("/proc/thread-self/stat"));
     EXPECT_EQ(mine[18], "0");
     EXPECT_EQ(mine[40], std::to_string(SCHED_OTHER));
 }

@@ -1,6 +1,7 @@
 #include "system/ProfileFile.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,6 +112,22 @@ TEST(ProfileFile, NewFileGetsSectionsAndKeysInCrLf)
     EXPECT_EQ(ReadText(path), "[FMain]\r\nRadioButton1=0\r\nRadioButton2=0\r\n\r\n[FConfig]\r\nEdit2=\r\n");
 }
 
+TEST(ProfileFile, EveryValueWrittenReadsBackUnchanged)
+{
+    const TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    const sys::ProfileFile file(path);
+    for (const std::string value : {"", "TN-", "Original_ ", " a", "\t", " ", "\"x\"", "'x'", "\"", "\"x'", "a = b",
+                                    "; not a comment", "[x]", "\"\"",
+                                    "Pr\xC3\xA9"
+                                    "fixe"}) {
+        file.WriteString("S", "K", value);
+        EXPECT_EQ(file.ReadString("S", "K"), value) << '[' << value << ']';
+    }
+    file.WriteString("S", "K", " padded ");
+    EXPECT_EQ(ReadText(path), "[S]\r\nK=\" padded \"\r\n");
+}
+
 TEST(ProfileFile, WritingKeepsEverythingElseOfAHandWrittenFile)
 {
     const TempFolder folder;
@@ -164,6 +181,34 @@ TEST(ProfileFile, SymlinkIsWrittenThroughToItsTarget)
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
     EXPECT_EQ(ReadText(target), "[S]\r\nK=2\r\n");
     EXPECT_EQ(ReadText(folder / "real/created.ini"), "[S]\r\nK=3\r\n");
+}
+
+TEST(ProfileFile, TwoProgramsSavingAtOnceLoseNoKey)
+{
+    const TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    const auto writeKeys = [&path](const std::string& prefix) {
+        const sys::ProfileFile file(path);
+        for (int i = 0; i < 40; ++i)
+            file.WriteString(prefix, "K" + std::to_string(i), std::to_string(i));
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            writeKeys("Child");
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    writeKeys("Parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const sys::ProfileFile file(path);
+    EXPECT_EQ(file.ReadSection("Child").size(), 40u);
+    EXPECT_EQ(file.ReadSection("Parent").size(), 40u);
 }
 
 TEST(ProfileFile, UnwritableFileIsLeftWhole)

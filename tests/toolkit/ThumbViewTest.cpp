@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@ struct ColumnsCase {
     int viewWidth;
     int columns;
 };
+
+void PrintTo(const ColumnsCase& c, std::ostream* os) { *os << c.viewWidth << " pixels wide"; }
 
 class ThumbGridColumns : public ::testing::TestWithParam<ColumnsCase> {};
 
@@ -160,6 +164,8 @@ struct KeyCase {
     int to;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class ThumbViewKeys : public ThumbViewTest, public ::testing::WithParamInterface<KeyCase> {};
 
 // Ten thumbnails in rows of four: 0 1 2 3 / 4 5 6 7 / 8 9.
@@ -252,6 +258,8 @@ std::string Write(const testing_support::TempFolder& dir, const std::string& nam
     WriteBytes(dir / name, b);
     return dir / name;
 }
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class ThumbViewPictures : public ThumbViewTest, public ::testing::WithParamInterface<PictureCase> {};
 

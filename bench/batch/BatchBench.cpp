@@ -1,0 +1,48 @@
+// Lists a folder through the real main window (offscreen) and, unless told
+// not to, runs "Traiter" over it: pass 1 only, JPEG, no backup copies, so
+// that timing this program with and without the run gives what the run
+// costs per image. Timed from outside (bench/batch/run, hyperfine).
+//   batch_bench <folder> <converter> run|list
+#include <cstdio>
+#include <cstring>
+
+#include <QApplication>
+
+#include "app/FenMain.h"
+#include "app/Startup.h"
+#include "batch/RunAndWait.h"
+#include "config/FenConfig.h"
+#include "toolkit/Application.h"
+#include "toolkit/MessageBox.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 || (std::strcmp(argv[3], "run") != 0 && std::strcmp(argv[3], "list") != 0)) {
+        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|list\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    int errors = 0;
+    tk::SetMessagePresenter([&](tk::TMsgIcon icon, const QString&, const QString& text) {
+        if (icon == tk::TMsgIcon::Error) {
+            ++errors;
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        }
+    });
+    tk::TApplication application;
+    CreateProgramForms();
+    FMain->Show();
+    SetConverterLocationForTesting(argv[2]);
+    FConfig->CheckBox3->SetChecked(true);
+    FConfig->CheckBox2->SetChecked(false);
+    FConfig->CheckBox4->SetChecked(true);
+    FConfig->RadioButtonJPEG->SetChecked(true);
+    FConfig->SpinEdit2->SetText(QStringLiteral("64"));
+    FConfig->SpinEdit3->SetText(QStringLiteral("80"));
+
+    FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[1]));
+    if (std::strcmp(argv[3], "run") == 0)
+        FMain->Button1->Click();
+    return errors == 0 ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+// The settings of a batch run. They have no record of their own: each is
+// the current state of a control of the configuration window, read at the
+// moment the run asks for it, texts as the controls hold them.
+
+enum class TOutputFormat { None, Jpeg, Png };
+
+// One pass's output: the format ticked (None when neither is) and the texts
+// of its size, JPEG quality, PNG colours and PNG compression level fields.
+struct TPassSettings {
+    TOutputFormat format = TOutputFormat::None;
+    std::string size;
+    std::string quality;
+    std::string colours;
+    std::string compressionLevel;
+};
+
+bool LargeImagesPassEnabled(); // "Effectuer", tab "Grandes Images"
+bool ThumbnailsPassEnabled();  // "Effectuer", tab "Vignettes"
+// "Supprimer l'original " not ticked: each image is copied before it is
+// converted.
+bool BackupBeforeConverting();
+// File-name prefixes, as bytes.
+std::string BackupPrefix();
+std::string ThumbnailPrefix();
+TPassSettings LargeImageSettings();
+TPassSettings ThumbnailSettings();

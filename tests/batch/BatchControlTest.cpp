@@ -1,0 +1,463 @@
+// The batch run's course, pause and cancel, counts and refusals, with a
+// stand-in converter that waits at a gate until the test lets it go on.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BatchFixture.h"
+#include "StandInConverter.h"
+#include "batch/BatchRun.h"
+#include "support/FileText.h"
+
+namespace {
+
+using testing_support::ConverterGate;
+using testing_support::FileText;
+using testing_support::TempFolder;
+using testing_support::WriteStandInConverter;
+
+class BatchControl : public BatchFixture {
+protected:
+    void SetUp() override
+    {
+        BatchFixture::SetUp();
+        // Notes each conversion's output path as it starts, waits at the
+        // gate, then writes a small output.
+        SetConverterLocationForTesting(WriteStandInConverter(tools, "gated",
+                                                             "echo \"$4\" >> '" + log + "'\ntimeout 30 cat '" +
+                                                                 gate.path() +
+                                                                 "' > /dev/null || exit 9\nprintf x > \"$4\""));
+    }
+    // Conversions started so far.
+    std::size_t Started() const
+    {
+        const std::string text = FileText(log);
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    std::string Image(const std::string& name)
+    {
+        const std::string path = photos / name;
+        std::ofstream(path) << "image " << name;
+        List(photos.path(), name);
+        return path;
+    }
+    void UsePngForLargeImages() { FConfig->RadioButtonPNG->SetChecked(true); }
+    // Pass 1 only, in PNG mode without backups: each source goes once its
+    // conversion is over, just before the pause point.
+    void UseLargeImagesOnlyInPng()
+    {
+        FConfig->CheckBox2->SetChecked(false);
+        FConfig->CheckBox4->SetChecked(true);
+        UsePngForLargeImages();
+    }
+    // A step that lets the converter waiting at the gate go on, once one
+    // has come to it.
+    std::function<bool()> Release() const
+    {
+        return [this] { return gate.TryRelease(); };
+    }
+    // A step that clicks "Pause" while the first conversion runs.
+    std::function<bool()> PauseAtTheFirstConversion() const
+    {
+        return [this] {
+            if (Started() != 1)
+                return false;
+            FStatus->Button2->Click();
+            return true;
+        };
+    }
+
+    TempFolder tools;
+    const std::string log = tools / "log";
+    const ConverterGate gate{tools};
+};
+
+TEST_F(BatchControl, PauseDuringAConversionTakesEffectOnceItHasEnded)
+{
+    UseLargeImagesOnlyInPng();
+    const std::string first = Image("a.jpg");
+    Image("b.jpg");
+    TraiterWith({
+        PauseAtTheFirstConversion(),
+        Release(),
+        // The first source goes once its conversion is over, just before
+        // the pause point: from then on only the pause processes messages.
+        [&] {
+            if (Exists(first))
+                return false;
+            EXPECT_EQ(Started(), 1u) << "the second conversion began despite the pause";
+            EXPECT_EQ(ProcessedCount, 0);
+            EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
+            FStatus->Button2->Click();
+            return true;
+        },
+        [&] { return Started() == 2; },
+        Release(),
+    });
+    EXPECT_TRUE(AllStepsDone());
+    EXPECT_EQ(ProcessedCount, 2);
+    EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) : 2");
+    EXPECT_EQ(FStatus->Label3->Caption(), "Nombre d'image(s) restante(s) : 0");
+    EXPECT_TRUE(ErrorTexts().empty());
+}
+
+// "Annuler", or the close box, while the run is paused.
+class CancelDuringThePause : public BatchControl, public testing::WithParamInterface<bool> {};
+
+TEST_P(CancelDuringThePause, EndsTheRunAndTheNextRunStartsPaused)
+{
+    const bool byCloseBox = GetParam();
+    UseLargeImagesOnlyInPng();
+    const std::string first = Image("a.jpg");
+    const std::string second = Image("b.jpg");
+    TraiterWith({
+        PauseAtTheFirstConversion(),
+        Release(),
+        [&] {
+            if (Exists(first))
+                return false;
+            if (byCloseBox)
+                FStatus->Widget()->close();
+            else
+                FStatus->Button1->Click();
+            return true;
+        },
+    });
+    EXPECT_TRUE(AllStepsDone());
+    EXPECT_EQ(Started(), 1u);
+    EXPECT_TRUE(Exists(second));
+    EXPECT_EQ(ProcessedCount, 0) << "the image ended before the cancel is not counted";
+    EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) :");
+    EXPECT_TRUE(FMain->Showing());
+    EXPECT_TRUE(FMain->Button1->Enabled());
+    EXPECT_FALSE(FStatus->Showing());
+    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_TRUE(boxes.boxes.empty()) << "a cancelled run reports nothing";
+    EXPECT_TRUE(PauseRequested);
+    EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
+
+    // The next run converts its first image, then waits for "Reprendre".
+    FMain->ListView1->Clear();
+    const std::string third = Image("c.jpg");
+    Image("d.jpg");
+    TraiterWith({
+        [&] {
+            if (Started() != 2)
+                return false;
+            EXPECT_FALSE(CancelRequested);
+            EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
+            return true;
+        },
+        Release(),
+        [&] {
+            if (Exists(third))
+                return false;
+            EXPECT_EQ(Started(), 2u);
+            FStatus->Button2->Click();
+            return true;
+        },
+        [&] { return Started() == 3; },
+        Release(),
+    });
+    EXPECT_TRUE(AllStepsDone());
+    EXPECT_EQ(ProcessedCount, 2);
+    EXPECT_FALSE(PauseRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CancelDuringThePause, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("CloseBox") : std::string("AnnulerButton");
+                         });
+
+TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
+{
+    FConfig->CheckBox4->SetChecked(true);
+    UsePngForLargeImages();
+    const std::string first = Image("a.jpg");
+    const std::string second = Image("b.jpg");
+    TraiterWith({
+        [&] {
+            if (Started() != 1)
+                return false;
+            FStatus->Button1->Click();
+            EXPECT_TRUE(FMain->Showing());
+            EXPECT_FALSE(FStatus->Showing());
+            EXPECT_TRUE(BatchRunInProgress());
+            // "Traiter" again while the cancelled run still waits.
+            Traiter();
+            EXPECT_EQ(Started(), 1u);
+            return true;
+        },
+        Release(),
+    });
+    EXPECT_TRUE(AllStepsDone());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Information");
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith("Le traitement précédent se termine"))
+        << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(ProcessedCount, 0);
+    // The conversion that was under way ran to its end, its source then
+    // replaced by its PNG; nothing after it.
+    EXPECT_FALSE(Exists(first));
+    EXPECT_TRUE(Exists(photos / "a.png"));
+    EXPECT_TRUE(Exists(second));
+    EXPECT_FALSE(Exists(photos / "thumbnail"));
+    EXPECT_FALSE(BatchRunInProgress());
+}
+
+TEST_F(BatchControl, CountsAndCaptionsFollowEachImage)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        Image(name);
+    const QColor red(255, 0, 0);
+    struct Seen {
+        QString group1, done1, left1, group2, done2, left2;
+        bool red1, red2;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::function<bool()>> steps;
+    for (std::size_t conversion = 1; conversion <= 6; ++conversion) {
+        steps.push_back([&, conversion] {
+            if (Started() != conversion)
+                return false;
+            seen.push_back({FStatus->GroupBox1->Caption(), FStatus->Label2->Caption(), FStatus->Label3->Caption(),
+                            FStatus->GroupBox2->Caption(), FStatus->Label5->Caption(), FStatus->Label4->Caption(),
+                            FStatus->Label2->FontColor() == red, FStatus->Label5->FontColor() == red});
+            return true;
+        });
+        steps.push_back(Release());
+    }
+    TraiterWith(steps);
+    ASSERT_TRUE(AllStepsDone());
+    ASSERT_EQ(seen.size(), 6u);
+
+    const QString large = QStringLiteral("Traitement des grandes images en cours...");
+    const QString largeDone = QStringLiteral("Traitement des grandes images terminé");
+    const QString thumbs = QStringLiteral("Traitement des vignettes en cours...");
+    const QString thumbsAtRest = QStringLiteral("Traitement des vignettes");
+    const QString done0 = QStringLiteral("Nombre d'image(s) traitée(s) :");
+    const QString left0 = QStringLiteral("Nombre d'image(s) restante(s) :");
+    const auto done = [](int n) { return QStringLiteral("Nombre d'image(s) traitée(s) : %1").arg(n); };
+    const auto left = [](int n) { return QStringLiteral("Nombre d'image(s) restante(s) : %1").arg(n); };
+    const Seen expected[] = {
+        {large, done0, left0, thumbsAtRest, done0, left0, true, false},
+        {large, done(1), left(2), thumbsAtRest, done0, left0, true, false},
+        {large, done(2), left(1), thumbsAtRest, done0, left0, true, false},
+        {largeDone, done(3), left(0), thumbs, done0, left0, false, true},
+        {largeDone, done(3), left(0), thumbs, done(1), left(2), false, true},
+        {largeDone, done(3), left(0), thumbs, done(2), left(1), false, true},
+    };
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE("conversion " + std::to_string(i + 1));
+        const Seen& s = seen[i];
+        const Seen& e = expected[i];
+        EXPECT_EQ(s.group1, e.group1);
+        EXPECT_EQ(s.done1, e.done1);
+        EXPECT_EQ(s.left1, e.left1);
+        EXPECT_EQ(s.group2, e.group2);
+        EXPECT_EQ(s.done2, e.done2);
+        EXPECT_EQ(s.left2, e.left2);
+        EXPECT_EQ(s.red1, e.red1);
+        EXPECT_EQ(s.red2, e.red2);
+    }
+    EXPECT_EQ(FStatus->Label1->Caption(), "Nombre d'image(s) à traiter : 3");
+    EXPECT_EQ(FStatus->Label6->Caption(), "Nombre d'image(s) à traiter : 3");
+    EXPECT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes terminé");
+    EXPECT_EQ(FStatus->Label4->Caption(), left(0));
+}
+
+TEST_F(BatchControl, OnlyThumbnailsLeaveThePassOneGroupAsItWas)
+{
+    FConfig->CheckBox3->SetChecked(false);
+    const std::string source = Image("a.jpg");
+    TraiterWith({Release()});
+    EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images");
+    EXPECT_FALSE(FStatus->Label1->Visible());
+    EXPECT_FALSE(FStatus->Label2->Visible());
+    EXPECT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes terminé");
+    EXPECT_EQ(FileText(source), "image a.jpg");
+    EXPECT_EQ(Tree(photos.path()), (std::vector<std::string>{"a.jpg", "thumbnail", "thumbnail/TN-a.png"}));
+}
+
+TEST_F(BatchControl, EmptyListBeginsAndFinishesEachPassAtOnce)
+{
+    Traiter();
+    EXPECT_EQ(Started(), 0u);
+    EXPECT_EQ(FStatus->Label1->Caption(), "Nombre d'image(s) à traiter : 0");
+    EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images terminé");
+    EXPECT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes terminé");
+    EXPECT_TRUE(Tree(photos.path()).empty()) << "no folder created";
+    EXPECT_TRUE(FMain->Showing());
+    EXPECT_FALSE(FStatus->Showing());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(BatchControl, NoPassTickedIsRefusedAndTouchesNothing)
+{
+    FConfig->CheckBox3->SetChecked(false);
+    FConfig->CheckBox2->SetChecked(false);
+    Image("a.jpg");
+    Traiter();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].icon, tk::TMsgIcon::Error);
+    EXPECT_EQ(boxes.boxes[0].title, "Erreur");
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Traitement impossible !\r\nVous devez sélectionner au moins un traitement à "
+              "effectuer \r\ndans la fenêtre de configuration.");
+    EXPECT_EQ(Started(), 0u);
+    EXPECT_EQ(Tree(photos.path()), (std::vector<std::string>{"a.jpg"}));
+    EXPECT_TRUE(FMain->Showing());
+    for (tk::TControl* control :
+         std::initializer_list<tk::TControl*>{FMain->RadioButton1, FMain->RadioButton2, FMain->Button1, FMain->Button2})
+        EXPECT_TRUE(control->Enabled()) << control->Name();
+    EXPECT_FALSE(FStatus->Showing());
+}
+
+// Rows whose results would land on one file: only the first writes it.
+struct Collision {
+    const char* name;
+    bool png;
+    std::vector<std::string> rows;
+    std::vector<std::string> after; // the folder's files afterwards
+    int failures;
+};
+
+void PrintTo(const Collision& c, std::ostream* out) { *out << c.name; }
+
+class Collisions : public BatchControl, public testing::WithParamInterface<Collision> {};
+
+TEST_P(Collisions, LaterRowIsNotConvertedAndKeepsItsSource)
+{
+    const Collision& c = GetParam();
+    FConfig->CheckBox4->SetChecked(true);
+    if (c.png)
+        UsePngForLargeImages();
+    for (const std::string& row : c.rows)
+        Image(row);
+    SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
+    Traiter();
+    EXPECT_EQ(Tree(photos.path()), c.after);
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("%1 conversion(s) ont échoué :").arg(c.failures)))
+        << errors[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SameFolder, Collisions,
+    testing::Values(
+        Collision{"OtherExtensionsJpeg",
+                  false,
+                  {"a.jpeg", "a.tga"},
+                  {"a.jpeg", "a.jpg", "a.tga", "thumbnail", "thumbnail/TN-a.png"},
+                  2},
+        Collision{
+            "LetterCaseJpeg", false, {"x.JPG", "x.jpg"}, {"thumbnail", "thumbnail/TN-x.png", "x.JPG", "x.jpg"}, 2},
+        Collision{
+            "OtherExtensionsPng", true, {"p.jpg", "p.tga"}, {"p.png", "p.tga", "thumbnail", "thumbnail/TN-p.png"}, 2}),
+    [](const testing::TestParamInfo<Collision>& info) { return std::string(info.param.name); });
+
+// Settings that would lose an image or write outside its folder: the
+// image is refused, its source kept.
+struct UnsafeSetting {
+    const char* name;
+    std::function<void(const TempFolder& photos)> apply;
+    const char* reason;
+    std::vector<std::string> after; // the folder's files afterwards
+};
+
+void PrintTo(const UnsafeSetting& s, std::ostream* out) { *out << s.name; }
+
+class UnsafeSettings : public BatchControl, public testing::WithParamInterface<UnsafeSetting> {};
+
+TEST_P(UnsafeSettings, RefuseTheImageAndKeepItsSource)
+{
+    GetParam().apply(photos);
+    const std::string source = Image("a.jpg");
+    SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
+    Traiter();
+    EXPECT_EQ(FileText(source), "image a.jpg");
+    EXPECT_EQ(Tree(photos.path()), GetParam().after);
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8(GetParam().reason))) << errors[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, UnsafeSettings,
+    testing::Values(UnsafeSetting{"EmptyBackupPrefix",
+                                  [](const TempFolder&) { FConfig->EditOriginal->SetText({}); },
+                                  "le préfixe de la copie de l'original est vide",
+                                  {"a.jpg", "thumbnail", "thumbnail/TN-a.png"}},
+                    UnsafeSetting{"BackupPrefixWithSlash",
+                                  [](const TempFolder& photos) {
+                                      photos.folder("kept");
+                                      FConfig->EditOriginal->SetText(QStringLiteral("kept/"));
+                                  },
+                                  "contient « / »",
+                                  {"a.jpg", "kept", "thumbnail", "thumbnail/TN-a.png"}},
+                    UnsafeSetting{"ThumbnailPrefixWithSlash",
+                                  [](const TempFolder&) {
+                                      FConfig->CheckBox3->SetChecked(false);
+                                      FConfig->Edit1->SetText(QStringLiteral("../"));
+                                  },
+                                  "le préfixe des vignettes contient « / »",
+                                  {"a.jpg", "thumbnail"}},
+                    UnsafeSetting{"NoFormatTicked",
+                                  [](const TempFolder&) { FConfig->RadioButtonJPEG->SetChecked(false); },
+                                  "ni JPEG ni PNG n'est coché",
+                                  {"a.jpg", "thumbnail", "thumbnail/TN-a.png"}}),
+    [](const testing::TestParamInfo<UnsafeSetting>& info) { return std::string(info.param.name); });
+
+TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
+{
+    FConfig->CheckBox2->SetChecked(false);
+    FConfig->CheckBox4->SetChecked(true);
+    SetConverterLocationForTesting(WriteStandInConverter(tools, "picky",
+                                                         "case \"$4\" in\n"
+                                                         "  *bad*) echo 'cannot decode the picture' >&2; exit 1;;\n"
+                                                         "  *none*) exit 0;;\n"
+                                                         "esac\n"
+                                                         "printf x > \"$4\""));
+    for (const char* name : {"bad1.jpg", "fine.jpg", "none.tga", "bad2.jpg", "bad3.jpg", "bad4.jpg", "bad5.jpg"})
+        Image(name);
+    Traiter();
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    const QStringList lines = errors[0].split('\n');
+    ASSERT_EQ(lines.size(), 7) << errors[0].toStdString();
+    EXPECT_EQ(lines[0], "6 conversion(s) ont échoué :");
+    EXPECT_EQ(lines[1], QString::fromStdString(photos / "bad1.jpg") + " (grande image) : cannot decode the picture");
+    EXPECT_EQ(lines[2],
+              QString::fromStdString(photos / "none.tga") +
+                  " (grande image) : le convertisseur n'a écrit aucun fichier " +
+                  QString::fromStdString(photos / "none.jpg"));
+    EXPECT_EQ(lines[6], "et 1 autre(s).");
+    EXPECT_TRUE(FMain->Showing()) << "the box comes once the main window is back";
+
+    // Without any converter, every image fails at once.
+    boxes.boxes.clear();
+    SetConverterLocationForTesting(tools / "nconvert");
+    Traiter();
+    ASSERT_EQ(ErrorTexts().size(), 1u);
+    EXPECT_TRUE(ErrorTexts()[0].contains("le convertisseur ne démarre pas")) << ErrorTexts()[0].toStdString();
+}
+
+TEST(FolderList, HoldsEachFolderOnceSortedWithoutRegardToCase)
+{
+    const std::vector<TBatchRow> rows = {
+        {"/b/", "1.jpg"}, {"/a/photos/", "2.jpg"}, {"/a/Photos/", "3.jpg"}, {"/b/", "4.jpg"}, {"/a/photos/", "5.jpg"}};
+    EXPECT_EQ(MakeFolderList(rows), (std::vector<std::string>{"/a/Photos/", "/a/photos/", "/b/"}));
+    EXPECT_TRUE(MakeFolderList({}).empty());
+}
+
+TEST(PathPieces, ExtensionIsReplacedInTheNameOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/p/a.jpeg", "/p/a.png"},        {"/p/a.b.tga", "/p/a.b.png"}, {"/p/noext", "/p/noext.png"},
+        {"/p.d/noext", "/p.d/noext.png"}, {"/p/.hidden", "/p/.png"},    {"/p/a.", "/p/a.png"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(WithExtension(path, ".png"), expected) << path;
+}
+
+} // namespace

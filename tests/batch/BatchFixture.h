@@ -1,0 +1,105 @@
+#pragma once
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QTimer>
+
+#include "app/FenMain.h"
+#include "app/ProgramFixture.h"
+#include "batch/FenStatus.h"
+#include "batch/RunAndWait.h"
+#include "config/FenConfig.h"
+#include "support/TempFolder.h"
+
+inline bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Every entry under the folder, as paths relative to it, sorted.
+inline std::vector<std::string> Tree(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A fresh program with a folder of images to list, every setting of the run
+// given a known value (large images 64 px JPEG with backups, thumbnails
+// 32 px PNG), and the real converter unless a test puts another in place.
+class BatchFixture : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        SetConverterLocationForTesting({});
+        FConfig->CheckBox3->SetChecked(true);
+        FConfig->CheckBox2->SetChecked(true);
+        FConfig->CheckBox4->SetChecked(false);
+        FConfig->EditOriginal->SetText(QStringLiteral("Original_"));
+        FConfig->SpinEdit2->SetText(QStringLiteral("64"));
+        FConfig->RadioButtonJPEG->SetChecked(true);
+        FConfig->SpinEdit3->SetText(QStringLiteral("80"));
+        FConfig->ComboBox1->SetText(QStringLiteral("256"));
+        FConfig->SpinEdit4->SetText(QStringLiteral("9"));
+        FConfig->Edit1->SetText(QStringLiteral("TN-"));
+        FConfig->SpinEdit1->SetText(QStringLiteral("32"));
+        FConfig->RadioButton2->SetChecked(true);
+        FConfig->SpinEdit5->SetText(QStringLiteral("80"));
+        FConfig->ComboBox2->SetText(QStringLiteral("256"));
+        FConfig->SpinEdit6->SetText(QStringLiteral("9"));
+    }
+    void TearDown() override
+    {
+        SetConverterLocationForTesting({});
+        ProgramFixture::TearDown();
+    }
+
+    // Lists an image as a scan would: its folder (given without the final
+    // "/") and its name.
+    void List(const std::string& folder, const std::string& name) { FMain->ListView1->AddRow(folder + "/", name); }
+    void Traiter() { FMain->Button1->Click(); }
+
+    // The "Erreur" boxes shown so far.
+    std::vector<QString> ErrorTexts() const
+    {
+        std::vector<QString> texts;
+        for (const auto& box : boxes.boxes)
+            if (box.title == "Erreur")
+                texts.push_back(box.text);
+        return texts;
+    }
+
+    // Runs "Traiter" while the steps are tried in turn on every pass of the
+    // message loop that the run allows (its waits and its pause): a step
+    // returns true once its condition holds and it has done its part. The
+    // run's own call returns as it would for a user.
+    void TraiterWith(std::vector<std::function<bool()>> steps)
+    {
+        std::size_t next = 0;
+        QTimer driver;
+        driver.setInterval(5);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (next < steps.size() && steps[next]())
+                ++next;
+        });
+        driver.start();
+        Traiter();
+        driver.stop();
+        stepsDone = next;
+        stepsGiven = steps.size();
+    }
+    bool AllStepsDone() const { return stepsDone == stepsGiven; }
+
+    testing_support::TempFolder photos;
+    std::size_t stepsDone = 0;
+    std::size_t stepsGiven = 0;
+};

@@ -1,0 +1,337 @@
+// The batch run from end to end with the real nconvert on real JPEG and TGA
+// files, and the faults an unlucky user meets on the way.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BatchFixture.h"
+#include "StandInConverter.h"
+#include "converter/Fixtures.h"
+#include "imaging/JpegEncoder.h"
+#include "imaging/TestPictures.h"
+
+namespace {
+
+using converter::test::Bytes;
+using converter::test::DecodeFile;
+using converter::test::JpegFixture;
+using converter::test::ReadBytes;
+using converter::test::TgaFixture;
+using converter::test::WriteBytes;
+using testing_support::TempFolder;
+using testing_support::WriteStandInConverter;
+
+std::pair<int, int> SizeOf(const std::string& path)
+{
+    const imaging::Decoded decoded = DecodeFile(path);
+    return {decoded.image.width, decoded.image.height};
+}
+
+// The PNG colour type: 3 for a palette.
+int PngColourType(const std::string& path)
+{
+    const Bytes bytes = ReadBytes(path);
+    return bytes.size() > 25 && bytes[1] == 'P' ? bytes[25] : -1;
+}
+
+// A folder in which nobody, root included, can create, rename or remove
+// anything until the object goes.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(std::string path) : path_(std::move(path))
+    {
+        if (::geteuid() != 0) {
+            made_ = ::chmod(path_.c_str(), 0555) == 0;
+            return;
+        }
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            made_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~UnwritableFolder()
+    {
+        if (!made_)
+            return;
+        if (::geteuid() != 0) {
+            ::chmod(path_.c_str(), 0755);
+            return;
+        }
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool made() const { return made_; }
+
+private:
+    std::string path_;
+    bool made_ = false;
+};
+
+class BatchRun : public BatchFixture {
+protected:
+    std::string Jpeg(const std::string& relative, int width, int height)
+    {
+        const std::string path = photos / relative;
+        WriteBytes(path, JpegFixture(width, height));
+        return path;
+    }
+    std::string Tga(const std::string& relative, int width, int height)
+    {
+        const std::string path = photos / relative;
+        WriteBytes(path, TgaFixture(imaging::test::Textured(width, height)));
+        return path;
+    }
+    // Lists a file of the photo folder by its path relative to it.
+    void ListFile(const std::string& relative)
+    {
+        const std::string full = photos / relative;
+        const std::size_t slash = full.rfind('/');
+        List(full.substr(0, slash), full.substr(slash + 1));
+    }
+};
+
+TEST_F(BatchRun, JpegModeResizesInPlaceBesideAndBacksUp)
+{
+    photos.folder("sub");
+    Jpeg("a.jpg", 200, 100);
+    const Bytes tga = ReadBytes(Tga("b.tga", 90, 120));
+    const Bytes jpeg = ReadBytes(Jpeg("sub/c.jpeg", 150, 150));
+    const Bytes original = ReadBytes(photos / "a.jpg");
+    for (const char* file : {"a.jpg", "b.tga", "sub/c.jpeg"})
+        ListFile(file);
+    Traiter();
+
+    EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    EXPECT_EQ(
+        Tree(photos.path()),
+        (std::vector<std::string>{"Original_a.jpg", "Original_b.tga", "a.jpg", "b.jpg", "b.tga", "sub",
+                                  "sub/Original_c.jpeg", "sub/c.jpeg", "sub/c.jpg", "sub/thumbnail",
+                                  "sub/thumbnail/TN-c.png", "thumbnail", "thumbnail/TN-a.png", "thumbnail/TN-b.png"}));
+    EXPECT_EQ(SizeOf(photos / "a.jpg"), std::make_pair(64, 32)) << "a .jpg source is replaced in place";
+    EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
+    EXPECT_EQ(SizeOf(photos / "b.jpg"), std::make_pair(48, 64));
+    EXPECT_EQ(ReadBytes(photos / "b.tga"), tga) << "other sources stay beside their new .jpg";
+    EXPECT_EQ(ReadBytes(photos / "sub/c.jpeg"), jpeg);
+    EXPECT_EQ(SizeOf(photos / "sub/c.jpg"), std::make_pair(64, 64));
+    EXPECT_EQ(SizeOf(photos / "thumbnail/TN-a.png"), std::make_pair(32, 16));
+    EXPECT_EQ(SizeOf(photos / "thumbnail/TN-b.png"), std::make_pair(24, 32));
+    EXPECT_EQ(SizeOf(photos / "sub/thumbnail/TN-c.png"), std::make_pair(32, 32));
+    EXPECT_EQ(PngColourType(photos / "thumbnail/TN-a.png"), 3);
+    EXPECT_TRUE(FMain->Showing());
+    EXPECT_FALSE(FStatus->Showing());
+    EXPECT_EQ(ConverterPath, std::string(TAVELUNE_BIN_DIR) + "/nconvert");
+}
+
+TEST_F(BatchRun, PngModeReplacesSourcesOnlyOnceTheirPngIsWritten)
+{
+    FConfig->RadioButtonPNG->SetChecked(true);
+    FConfig->CheckBox4->SetChecked(true);
+    FConfig->RadioButton1->SetChecked(true);
+    Jpeg("one.jpg", 120, 60);
+    Tga("two.tga", 30, 60);
+    WriteBytes(photos / "broken.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
+    const Bytes broken = ReadBytes(photos / "broken.jpg");
+    for (const char* file : {"one.jpg", "two.tga", "broken.jpg"})
+        ListFile(file);
+    Traiter();
+
+    EXPECT_EQ(Tree(photos.path()),
+              (std::vector<std::string>{"broken.jpg", "one.png", "thumbnail", "thumbnail/TN-one.jpg",
+                                        "thumbnail/TN-two.jpg", "two.png"}));
+    EXPECT_EQ(SizeOf(photos / "one.png"), std::make_pair(64, 32));
+    EXPECT_EQ(PngColourType(photos / "one.png"), 3);
+    EXPECT_EQ(SizeOf(photos / "two.png"), std::make_pair(32, 64));
+    EXPECT_EQ(ReadBytes(photos / "broken.jpg"), broken) << "a failed conversion never costs the image";
+    // Pass 2 reads what pass 1 wrote in place of a removed source.
+    EXPECT_EQ(SizeOf(photos / "thumbnail/TN-one.jpg"), std::make_pair(32, 16));
+    EXPECT_EQ(SizeOf(photos / "thumbnail/TN-two.jpg"), std::make_pair(16, 32));
+
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    const QStringList lines = errors[0].split('\n');
+    ASSERT_EQ(lines.size(), 3) << errors[0].toStdString();
+    EXPECT_EQ(lines[0], "2 conversion(s) ont échoué :");
+    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString(photos / "broken.jpg") + " (grande image) : nconvert"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QString::fromStdString(photos / "broken.jpg") + " (vignette) : nconvert"))
+        << lines[2].toStdString();
+}
+
+TEST_F(BatchRun, OddFileNamesAreConvertedAsTheyAre)
+{
+    const std::string folder = photos.folder("holiday \"2024\" -x");
+    const std::vector<std::string> names = {"my photo.jpg", "say \"cheese\".tga", "-o x.jpg",
+                                            std::string("\xe9t\xe9 \xff.jpg")};
+    for (const std::string& name : names) {
+        WriteBytes(folder + "/" + name, JpegFixture(80, 40));
+        List(folder, name);
+    }
+    FConfig->CheckBox4->SetChecked(true);
+    Traiter();
+    EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string large = folder + "/" + name.substr(0, name.rfind('.')) + ".jpg";
+        const std::string thumbnail = folder + "/thumbnail/TN-" + name.substr(0, name.rfind('.')) + ".png";
+        EXPECT_EQ(SizeOf(large), std::make_pair(64, 32));
+        EXPECT_EQ(SizeOf(thumbnail), std::make_pair(32, 16));
+    }
+}
+
+TEST_F(BatchRun, FirstStartSettingsGiveTheDesignedResult)
+{
+    // The configuration window's own initial states, untouched.
+    TearDown();
+    ResetRunState();
+    application = std::make_unique<tk::TApplication>();
+    CreateProgramForms();
+    FMain->Show();
+
+    Jpeg("photo.jpg", 600, 400);
+    const Bytes photo = ReadBytes(photos / "photo.jpg");
+    const Bytes tga = ReadBytes(Tga("scan.tga", 200, 300));
+    PasteFolder(photos.path());
+    ASSERT_EQ(FMain->ListView1->Count(), 2);
+    Traiter();
+
+    EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    EXPECT_EQ(SizeOf(photos / "photo.jpg"), std::make_pair(150, 100));
+    EXPECT_EQ(ReadBytes(photos / "Original_photo.jpg"), photo);
+    EXPECT_EQ(ReadBytes(photos / "scan.tga"), tga);
+    EXPECT_EQ(SizeOf(photos / "scan.jpg"), std::make_pair(100, 150));
+    EXPECT_EQ(SizeOf(photos / "thumbnail/TN-photo.png"), std::make_pair(150, 100));
+    EXPECT_EQ(SizeOf(photos / "thumbnail/TN-scan.png"), std::make_pair(100, 150));
+    EXPECT_EQ(PngColourType(photos / "thumbnail/TN-scan.png"), 3);
+}
+
+TEST_F(BatchRun, LetterCaseFoldersEachGetTheirThumbnails)
+{
+    photos.folder("Photos");
+    photos.folder("photos");
+    Jpeg("Photos/a.jpg", 40, 40);
+    Jpeg("photos/a.jpg", 40, 40);
+    ListFile("Photos/a.jpg");
+    ListFile("photos/a.jpg");
+    FConfig->CheckBox3->SetChecked(false);
+    Traiter();
+    EXPECT_TRUE(ErrorTexts().empty());
+    EXPECT_TRUE(Exists(photos / "Photos/thumbnail/TN-a.png"));
+    EXPECT_TRUE(Exists(photos / "photos/thumbnail/TN-a.png"));
+}
+
+TEST_F(BatchRun, FullDiskFailsTheImageKeepsItsSourceWholeAndGoesOn)
+{
+    // The converter may write 32 blocks of 512 bytes at most: enough for a
+    // plain picture, not for a detailed one of the same size.
+    TempFolder tools;
+    SetConverterLocationForTesting(
+        WriteStandInConverter(tools, "limited", "ulimit -f 32\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
+    FConfig->CheckBox2->SetChecked(false);
+    FConfig->CheckBox4->SetChecked(true);
+    FConfig->SpinEdit2->SetText(QStringLiteral("300"));
+    FConfig->SpinEdit3->SetText(QStringLiteral("100"));
+    const Bytes detailed = ReadBytes(Jpeg("detailed.jpg", 600, 600));
+    Bytes plain;
+    ASSERT_TRUE(imaging::EncodeJpeg(imaging::test::Filled(600, 600, {90, 120, 200}), 90, {}, plain).ok());
+    WriteBytes(photos / "plain.jpg", plain);
+    ListFile("detailed.jpg");
+    ListFile("plain.jpg");
+    Traiter();
+
+    EXPECT_EQ(ReadBytes(photos / "detailed.jpg"), detailed);
+    EXPECT_EQ(Tree(photos.path()), (std::vector<std::string>{"detailed.jpg", "plain.jpg"})) << "no partial file";
+    EXPECT_EQ(SizeOf(photos / "plain.jpg"), std::make_pair(300, 300)) << "the run goes on";
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(
+        errors[0].startsWith("1 conversion(s) ont échoué :\n" + QString::fromStdString(photos / "detailed.jpg")))
+        << errors[0].toStdString();
+}
+
+// What stands at a listed path when its turn comes.
+struct ChangedSource {
+    const char* name;
+    std::function<void(const std::string& path)> change;
+    bool backup;
+    const char* reason;
+};
+
+void PrintTo(const ChangedSource& c, std::ostream* out) { *out << c.name; }
+
+class SourceChangedAfterTheScan : public BatchRun, public testing::WithParamInterface<ChangedSource> {};
+
+TEST_P(SourceChangedAfterTheScan, FailsThatImageAndGoesOn)
+{
+    const ChangedSource& c = GetParam();
+    FConfig->CheckBox4->SetChecked(!c.backup);
+    FConfig->CheckBox2->SetChecked(false);
+    const std::string changed = Jpeg("changed.jpg", 40, 40);
+    Jpeg("fine.jpg", 40, 40);
+    ListFile("changed.jpg");
+    ListFile("fine.jpg");
+    c.change(changed);
+    Traiter();
+    EXPECT_EQ(SizeOf(photos / "fine.jpg"), std::make_pair(64, 64));
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    const QString expected = "1 conversion(s) ont échoué :\n" + QString::fromStdString(changed) + " (grande image) : ";
+    EXPECT_TRUE(errors[0].startsWith(expected)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.reason))) << errors[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SourceChangedAfterTheScan,
+    testing::Values(ChangedSource{"Deleted", [](const std::string& path) { ::unlink(path.c_str()); }, false,
+                                  "nconvert"},
+                    ChangedSource{"DeletedWithBackup", [](const std::string& path) { ::unlink(path.c_str()); }, true,
+                                  "copie de l'original impossible"},
+                    ChangedSource{"NowAFifo",
+                                  [](const std::string& path) {
+                                      ::unlink(path.c_str());
+                                      ::mkfifo(path.c_str(), 0644);
+                                  },
+                                  false, "nconvert"},
+                    ChangedSource{"NowAFifoWithBackup",
+                                  [](const std::string& path) {
+                                      ::unlink(path.c_str());
+                                      ::mkfifo(path.c_str(), 0644);
+                                  },
+                                  true, "copie de l'original impossible"},
+                    ChangedSource{"NowAFolder",
+                                  [](const std::string& path) {
+                                      ::unlink(path.c_str());
+                                      ::mkdir(path.c_str(), 0755);
+                                  },
+                                  false, "nconvert"}),
+    [](const testing::TestParamInfo<ChangedSource>& info) { return std::string(info.param.name); });
+
+TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)
+{
+    const std::string folder = photos.folder("locked");
+    const Bytes image = ReadBytes(Jpeg("locked/a.jpg", 80, 80));
+    ListFile("locked/a.jpg");
+    FConfig->CheckBox4->SetChecked(true);
+    const UnwritableFolder locked(folder);
+    if (!locked.made())
+        GTEST_SKIP() << "this file system cannot make a folder unwritable";
+    Traiter();
+    EXPECT_EQ(ReadBytes(folder + "/a.jpg"), image);
+    EXPECT_EQ(Tree(folder), (std::vector<std::string>{"a.jpg"}));
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("2 conversion(s) ont échoué :")) << errors[0].toStdString();
+}
+
+} // namespace
