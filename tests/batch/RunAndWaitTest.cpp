@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "StandInConverter.h"
-#include "support/TextFile.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/PlainForm.h"

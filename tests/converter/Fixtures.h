@@ -8,8 +8,8 @@
 #include "../imaging/CodecTestSupport.h"
 #include "imaging/Decoded.h"
 #include "imaging/Image.h"
-#include "support/TextFile.h"
 #include "support/FolderNames.h"
+#include "support/TextFile.h"
 
 namespace converter::test {
 

@@ -10,9 +10,9 @@
 #include <set>
 #include <sstream>
 
-#include "support/TextFile.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TextFile.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace {
 

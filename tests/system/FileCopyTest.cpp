@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TextFile.h"
 #include "support/FolderNames.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace {
 
