@@ -408,6 +408,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"a.jpg", "thumbnail", "thumbnail/TN-a.png"}}),
     [](const testing::TestParamInfo<UnsafeSetting>& info) { return std::string(info.param.name); });
 
+// A "thumbnail" link back to the image's own folder, with no prefix, would
+// make each thumbnail the image itself.
+TEST_F(BatchControl, ThumbnailNeverReplacesItsOwnImageThroughALink)
+{
+    FConfig->CheckBox3->SetChecked(false);
+    FConfig->Edit1->SetText({});
+    FConfig->RadioButton1->SetChecked(true);
+    photos.link("thumbnail", ".");
+    const std::string source = Image("a.jpg");
+    SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
+    Traiter();
+    EXPECT_EQ(ReadText(source), "image a.jpg");
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("le résultat remplacerait l'image elle-même")) << errors[0].toStdString();
+}
+
 TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
 {
     FConfig->CheckBox2->SetChecked(false);
