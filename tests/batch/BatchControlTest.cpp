@@ -30,9 +30,7 @@ protected:
     // Conversions started so far.
     std::size_t Started() const
     {
-        if (::access(log.c_str(), F_OK) != 0)
-            return 0;
-        const std::string text = ReadText(log);
+        const std::string text = Exists(log) ? ReadText(log) : std::string();
         return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     }
     std::string Image(const std::string& name)
@@ -409,6 +407,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ni JPEG ni PNG n'est coché",
                                   {"a.jpg", "thumbnail", "thumbnail/TN-a.png"}}),
     [](const testing::TestParamInfo<UnsafeSetting>& info) { return std::string(info.param.name); });
+
+// A "thumbnail" link back to the image's own folder, with no prefix, would
+// make each thumbnail the image itself.
+TEST_F(BatchControl, ThumbnailNeverReplacesItsOwnImageThroughALink)
+{
+    FConfig->CheckBox3->SetChecked(false);
+    FConfig->Edit1->SetText({});
+    FConfig->RadioButton1->SetChecked(true);
+    photos.link("thumbnail", ".");
+    const std::string source = Image("a.jpg");
+    SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
+    Traiter();
+    EXPECT_EQ(ReadText(source), "image a.jpg");
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("le résultat remplacerait l'image elle-même")) << errors[0].toStdString();
+}
 
 TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
 {
