@@ -9,7 +9,10 @@
 #include <QTimer>
 
 #include "ProgramFixture.h"
+#include "batch/BatchRun.h"
+#include "batch/FenStatus.h"
 #include "batch/RunAndWait.h"
+#include "batch/StandInConverter.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegEncoder.h"
@@ -292,46 +295,43 @@ TEST_F(ThumbViewTest, ClosingEmptiesTheCacheOfFilesButNeverOfFolders)
 
 // ---- While the converter runs ------------------------------------------------
 
-// A stand-in converter whose first run waits until the test lets it go, so
-// that the test can act from inside the build's wait; every run then hands
-// over to the real converter.
-class ThumbViewDuringBuildTest : public ThumbViewTest {
+// A stand-in converter whose first run waits at a gate until the test lets
+// it go, so that the test can act from inside that run's wait; every run
+// then hands over to the real converter.
+class ThumbViewWhileConvertingTest : public ThumbViewTest {
 protected:
-    std::string gate = temp / "gate";
+    testing_support::ConverterGate gate{temp};
 
     void SetUp() override
     {
         ThumbViewTest::SetUp();
-        ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
-        const std::string script = temp / "slow-nconvert";
-        std::ofstream(script) << "#!/bin/sh\n"
-                              << "[ -p '" << gate << "' ] && read line < '" << gate << "'\n"
-                              << "exec '" << TAVELUNE_BIN_DIR << "/nconvert' \"$@\"\n";
-        ::chmod(script.c_str(), 0755);
-        SetConverterLocationForTesting(script);
+        const std::string& fifo = gate.path();
+        SetConverterLocationForTesting(testing_support::WriteStandInConverter(
+            temp, "slow-nconvert",
+            "[ -p '" + fifo + "' ] && cat '" + fifo + "' > /dev/null\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
             Image(name);
         Scan();
     }
 
     // Runs `action` from the message pump of the first conversion's wait,
-    // then lets that conversion go on; every later run goes on at once.
+    // which goes on only once `action` has returned; every later run goes
+    // on at once.
     void DuringFirstConversion(std::function<void()> action)
     {
         QTimer::singleShot(0, [this, action] {
-            // Opening blocks until the waiting run holds the other end.
-            const int fd = ::open(gate.c_str(), O_WRONLY);
-            ::unlink(gate.c_str());
+            // Opening blocks until the waiting run holds the other end;
+            // closing lets it go on.
+            const int fd = ::open(gate.path().c_str(), O_WRONLY);
+            ::unlink(gate.path().c_str());
             action();
-            if (fd >= 0) {
-                (void)!::write(fd, "go\n", 3);
+            if (fd >= 0)
                 ::close(fd);
-            }
         });
     }
 };
 
-TEST_F(ThumbViewDuringBuildTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItStale)
+TEST_F(ThumbViewWhileConvertingTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItStale)
 {
     DuringFirstConversion([this] {
         FMain->ListView1->SelectAll();
@@ -345,7 +345,7 @@ TEST_F(ThumbViewDuringBuildTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItStale
     EXPECT_TRUE(NamesIn(cache).empty()) << "the preview of a removed row stays behind";
 }
 
-TEST_F(ThumbViewDuringBuildTest, ARescanMeanwhileLeavesTheViewStaleForTheNextSwitch)
+TEST_F(ThumbViewWhileConvertingTest, ARescanMeanwhileLeavesTheViewStaleForTheNextSwitch)
 {
     DuringFirstConversion([this] { FMain->RadioButton2->SetChecked(true); });
     ShowThumbs();
@@ -357,7 +357,7 @@ TEST_F(ThumbViewDuringBuildTest, ARescanMeanwhileLeavesTheViewStaleForTheNextSwi
     EXPECT_FALSE(ThumbsStale);
 }
 
-TEST_F(ThumbViewDuringBuildTest, ClosingTheWindowMeanwhileLeavesNoPreviewBehind)
+TEST_F(ThumbViewWhileConvertingTest, ClosingTheWindowMeanwhileLeavesNoPreviewBehind)
 {
     DuringFirstConversion([] { FMain->Close(); });
     ShowThumbs();
@@ -369,7 +369,7 @@ TEST_F(ThumbViewDuringBuildTest, ClosingTheWindowMeanwhileLeavesNoPreviewBehind)
 
 // Back to the list and to the view again while a build waits: a second
 // build runs to its end inside the first, which then adds its own after it.
-TEST_F(ThumbViewDuringBuildTest, ABuildInsideABuildRunsBothToTheirEnd)
+TEST_F(ThumbViewWhileConvertingTest, ABuildInsideABuildRunsBothToTheirEnd)
 {
     tk::TCursor cursorInside = tk::TCursor::Default;
     DuringFirstConversion([&] {
@@ -386,6 +386,24 @@ TEST_F(ThumbViewDuringBuildTest, ABuildInsideABuildRunsBothToTheirEnd)
     EXPECT_FALSE(ThumbsStale);
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
     EXPECT_EQ(NamesIn(cache).size(), 4u);
+}
+
+// "Annuler" shows the main window while the run waits for its converter;
+// the user chooses the thumbnail view there.
+TEST_F(ThumbViewWhileConvertingTest, ABuildInsideABatchRunsWaitCompletesAndTheRunEnds)
+{
+    DuringFirstConversion([this] {
+        FStatus->Button1->Click();
+        ShowThumbs();
+    });
+    Click(FMain->Button1);
+    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_TRUE(FMain->Showing());
+    EXPECT_EQ(ThumbPaths(), RowPreviews());
+    for (int i = 0; i < View().Count(); ++i)
+        EXPECT_FALSE(View().Picture(i).isNull()) << i;
+    EXPECT_FALSE(ThumbsStale);
+    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
 }
 
 } // namespace
