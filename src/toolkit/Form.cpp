@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <stdexcept>
@@ -139,11 +140,17 @@ void TForm::Repaint()
 {
     // What is painted into a window that the window system has not exposed
     // yet never reaches the screen: a window shown by a long operation that
-    // has not let any message in since would stay blank. Its map and expose
-    // events come in first (input waits in the queue).
-    if (window_->isVisible())
-        if (QWindow* handle = window_->windowHandle(); handle && !handle->isExposed())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // has let no message in since would stay blank. So the first paint waits
+    // for its map and expose events (half a second at most; input stays in
+    // the queue).
+    QWindow* handle = window_->windowHandle();
+    if (window_->isVisible() && handle && !handle->isExposed()) {
+        QTimer patience;
+        patience.setSingleShot(true);
+        patience.start(500);
+        while (!handle->isExposed() && patience.isActive())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
     window_->repaint();
 }
 

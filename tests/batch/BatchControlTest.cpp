@@ -6,12 +6,12 @@
 #include "BatchFixture.h"
 #include "StandInConverter.h"
 #include "batch/BatchRun.h"
-#include "support/FileText.h"
+#include "support/TextFile.h"
 
 namespace {
 
 using testing_support::ConverterGate;
-using testing_support::FileText;
+using testing_support::ReadText;
 using testing_support::TempFolder;
 using testing_support::WriteStandInConverter;
 
@@ -30,7 +30,7 @@ protected:
     // Conversions started so far.
     std::size_t Started() const
     {
-        const std::string text = FileText(log);
+        const std::string text = Exists(log) ? ReadText(log) : std::string();
         return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     }
     std::string Image(const std::string& name)
@@ -274,7 +274,7 @@ TEST_F(BatchControl, OnlyThumbnailsLeaveThePassOneGroupAsItWas)
     EXPECT_FALSE(FStatus->Label1->Visible());
     EXPECT_FALSE(FStatus->Label2->Visible());
     EXPECT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes terminé");
-    EXPECT_EQ(FileText(source), "image a.jpg");
+    EXPECT_EQ(ReadText(source), "image a.jpg");
     EXPECT_EQ(Tree(photos.path()), (std::vector<std::string>{"a.jpg", "thumbnail", "thumbnail/TN-a.png"}));
 }
 
@@ -375,7 +375,7 @@ TEST_P(UnsafeSettings, RefuseTheImageAndKeepItsSource)
     const std::string source = Image("a.jpg");
     SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
     Traiter();
-    EXPECT_EQ(FileText(source), "image a.jpg");
+    EXPECT_EQ(ReadText(source), "image a.jpg");
     EXPECT_EQ(Tree(photos.path()), GetParam().after);
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
@@ -407,6 +407,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ni JPEG ni PNG n'est coché",
                                   {"a.jpg", "thumbnail", "thumbnail/TN-a.png"}}),
     [](const testing::TestParamInfo<UnsafeSetting>& info) { return std::string(info.param.name); });
+
+// A "thumbnail" link back to the image's own folder, with no prefix, would
+// make each thumbnail the image itself.
+TEST_F(BatchControl, ThumbnailNeverReplacesItsOwnImageThroughALink)
+{
+    FConfig->CheckBox3->SetChecked(false);
+    FConfig->Edit1->SetText({});
+    FConfig->RadioButton1->SetChecked(true);
+    photos.link("thumbnail", ".");
+    const std::string source = Image("a.jpg");
+    SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
+    Traiter();
+    EXPECT_EQ(ReadText(source), "image a.jpg");
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("le résultat remplacerait l'image elle-même")) << errors[0].toStdString();
+}
 
 TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
 {
