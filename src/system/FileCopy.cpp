@@ -7,19 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "system/Descriptor.h"
+
 namespace sys {
 
 namespace {
-
-// An open descriptor, closed on every way out.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 int CopyContent(int from, int to)
 {
@@ -63,33 +55,32 @@ int CopyFileReplacing(const std::string& source, const std::string& target)
 {
     // Non-blocking, so that a FIFO in the source's place cannot hold the
     // program up; it is refused below as no regular file.
-    Descriptor from{::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (from.fd < 0)
+    const Descriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (from.fd() < 0)
         return errno;
     struct stat info {};
-    if (::fstat(from.fd, &info) != 0)
+    if (::fstat(from.fd(), &info) != 0)
         return errno;
     if (!S_ISREG(info.st_mode))
         return EINVAL;
-    ::fcntl(from.fd, F_SETFL, 0);
+    ::fcntl(from.fd(), F_SETFL, 0);
 
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temporary = folder + "." + name + ".XXXXXX";
-    Descriptor to{::mkostemp(temporary.data(), O_CLOEXEC)};
-    if (to.fd < 0)
+    Descriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (to.fd() < 0)
         return errno;
     struct stat existing {};
     const bool replaces = ::lstat(target.c_str(), &existing) == 0;
-    int error = CopyContent(from.fd, to.fd);
-    if (error == 0 && ::fchmod(to.fd, info.st_mode & 0777) != 0)
+    int error = CopyContent(from.fd(), to.fd());
+    if (error == 0 && ::fchmod(to.fd(), info.st_mode & 0777) != 0)
         error = errno;
-    if (error == 0 && replaces && ::fsync(to.fd) != 0)
+    if (error == 0 && replaces && ::fsync(to.fd()) != 0)
         error = errno;
-    if (error == 0 && ::close(to.fd) != 0)
+    if (::close(to.Release()) != 0 && error == 0)
         error = errno;
-    to.fd = -1;
     if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0)

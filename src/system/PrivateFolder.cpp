@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/Descriptor.h"
+
 namespace sys {
 
 namespace {
@@ -16,29 +18,6 @@ namespace {
 {
     throw std::runtime_error("Le dossier " + path + " ne peut pas servir : " + why);
 }
-
-// An open folder descriptor, closed when it goes.
-class FolderHandle {
-public:
-    explicit FolderHandle(int fd) : fd_(fd) {}
-    ~FolderHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FolderHandle(const FolderHandle&) = delete;
-    FolderHandle& operator=(const FolderHandle&) = delete;
-    FolderHandle(FolderHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    FolderHandle& operator=(FolderHandle&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // mkdir -p with mode 0700 for every folder it has to create.
 void CreateWithParents(const std::string& path)
@@ -52,12 +31,12 @@ void CreateWithParents(const std::string& path)
     }
 }
 
-FolderHandle OpenBase(const std::string& base)
+Descriptor OpenBase(const std::string& base)
 {
     if (base.empty() || base.front() != '/')
         Refuse(base, "ce n'est pas un chemin absolu");
     CreateWithParents(base);
-    FolderHandle folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd() < 0)
         Refuse(base, std::strerror(errno));
     struct stat st {};
@@ -70,12 +49,12 @@ FolderHandle OpenBase(const std::string& base)
 
 // Opens (creating it first when absent) the folder `name` inside `parent`
 // without following a link, and makes it this user's alone.
-FolderHandle OpenPrivateChild(const FolderHandle& parent, const std::string& name, const std::string& path)
+Descriptor OpenPrivateChild(const Descriptor& parent, const std::string& name, const std::string& path)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (::mkdirat(parent.fd(), name.c_str(), 0700) != 0 && errno != EEXIST)
             Refuse(path, std::strerror(errno));
-        FolderHandle child(::openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Descriptor child(::openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (child.fd() < 0) {
             struct stat st {};
             if (::fstatat(parent.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
@@ -103,7 +82,7 @@ FolderHandle OpenPrivateChild(const FolderHandle& parent, const std::string& nam
 
 std::string MakePrivateFolder(const std::string& base, const std::vector<std::string>& names)
 {
-    FolderHandle folder = OpenBase(base);
+    Descriptor folder = OpenBase(base);
     std::string path = base.back() == '/' ? base : base + "/";
     for (const std::string& name : names) {
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)

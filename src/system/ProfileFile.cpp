@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "system/Descriptor.h"
 #include "system/ReplaceFile.h"
 #include "system/Windows1252.h"
 
@@ -34,16 +35,13 @@ struct Line {
 // regular file, without waiting on a FIFO.
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int fd = file.fd();
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
         FailToRead(path, std::strerror(errno));
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         FailToRead(path, std::strerror(errno));
@@ -287,20 +285,13 @@ public:
     {
         const auto slash = path.rfind('/');
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+        folder_ = Descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder_.fd() >= 0)
+            while (::flock(folder_.fd(), LOCK_EX) != 0 && errno == EINTR) {}
     }
-    ~ChangeLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_); // releases the lock
-    }
-    ChangeLock(const ChangeLock&) = delete;
-    ChangeLock& operator=(const ChangeLock&) = delete;
 
 private:
-    int fd_ = -1;
+    Descriptor folder_; // closing it releases the lock
 };
 
 bool IsDigitOf(char c, int base)

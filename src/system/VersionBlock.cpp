@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "system/Descriptor.h"
+
 namespace sys {
 namespace {
 
@@ -68,12 +70,10 @@ std::optional<FixedFileInfo> ReadFromElf(int fd)
 std::optional<FixedFileInfo> ReadVersionBlock(const std::string& path)
 {
     // O_NONBLOCK: a FIFO in place of the file must not keep us waiting.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file.fd() < 0)
         return std::nullopt;
-    std::optional<FixedFileInfo> block = ReadFromElf(fd);
-    ::close(fd);
-    return block;
+    return ReadFromElf(file.fd());
 }
 
 std::optional<FixedFileInfo> RunningExecutableVersion() { return ReadVersionBlock("/proc/self/exe"); }
