@@ -17,6 +17,7 @@
 #include "batch/RunAndWait.h"
 #include "batch/RunSettings.h"
 #include "state/RunState.h"
+#include "system/AsciiCase.h"
 #include "system/DeleteFile.h"
 #include "system/FileCopy.h"
 #include "toolkit/Form.h"
@@ -47,15 +48,6 @@ std::string Extension(const std::string& path)
 {
     const std::size_t dot = path.rfind('.');
     return dot == std::string::npos || dot < NameStart(path) ? std::string() : path.substr(dot);
-}
-
-// Letters A to Z only, as file systems that disregard case mostly do.
-std::string AsciiLower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // Which file a path names, links and letter case resolved by the file
@@ -289,7 +281,8 @@ std::string BatchRun::ConvertLargeImage(std::size_t index, OutputGuard& guard)
     if (std::string failure = Convert(*arguments, output, guard); !failure.empty())
         return failure;
     // A PNG conversion replaces its source; only once the PNG is there.
-    if (settings.format == TOutputFormat::Png && AsciiLower(Extension(source)) != AsciiLower(Extension(output))) {
+    if (settings.format == TOutputFormat::Png &&
+        sys::AsciiLower(Extension(source)) != sys::AsciiLower(Extension(output))) {
         const std::optional<FileId> id = IdOf(source);
         if (sys::DeleteFile(source)) {
             readFrom_[index] = output;
@@ -348,7 +341,7 @@ std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
     for (const TBatchRow& row : rows)
         folders.push_back(row.Folder);
     const auto caseless = [](const std::string& a, const std::string& b) {
-        const std::string la = AsciiLower(a), lb = AsciiLower(b);
+        const std::string la = sys::AsciiLower(a), lb = sys::AsciiLower(b);
         return la != lb ? la < lb : a < b;
     };
     std::sort(folders.begin(), folders.end(), caseless);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "system/AsciiCase.h"
 #include "system/Descriptor.h"
 #include "system/ReplaceFile.h"
 #include "system/Windows1252.h"
@@ -107,18 +108,6 @@ std::string Trim(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The section a header line opens.
 std::optional<std::string> SectionOf(const Line& line)
 {
@@ -150,7 +139,7 @@ std::optional<std::string> KeyOf(const Line& line)
 std::size_t FindSection(const std::vector<Line>& lines, const std::string& section)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (const auto name = SectionOf(lines[i]); name && SameName(*name, section))
+        if (const auto name = SectionOf(lines[i]); name && SameIgnoringAsciiCase(*name, section))
             return i;
     return lines.size();
 }
@@ -168,7 +157,7 @@ std::optional<std::size_t> FindKey(const std::vector<Line>& lines, std::size_t h
 {
     const std::size_t end = SectionEnd(lines, header);
     for (std::size_t i = header + 1; i < end; ++i)
-        if (const auto name = KeyOf(lines[i]); name && SameName(*name, key))
+        if (const auto name = KeyOf(lines[i]); name && SameIgnoringAsciiCase(*name, key))
             return i;
     return std::nullopt;
 }

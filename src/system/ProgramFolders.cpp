@@ -1,11 +1,11 @@
 #include "system/ProgramFolders.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "system/AsciiCase.h"
 #include "system/ExecutablePath.h"
 #include "system/PrivateFolder.h"
 #include "system/XdgFolders.h"
@@ -27,11 +27,7 @@ std::string ExecutableName()
 
 bool EndsWithExe(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return tail == ".exe";
+    return name.size() >= 4 && SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".exe");
 }
 } // namespace
 
