@@ -2,28 +2,32 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
+#include "system/ProgramStart.h"
 
 namespace {
 
 using testing_support::ReadText;
+using testing_support::RunProgram;
 using testing_support::TempFolder;
 using testing_support::WriteText;
 
 const std::string kProgram = TAVELUNE_BIN_DIR "/tavelune";
 
 // Runs objcopy on a copy of the program: `options` then the input and output.
-std::string Objcopied(const TempFolder& temp, const std::string& name, const std::string& options)
+std::string Objcopied(const TempFolder& temp, const std::string& name, std::vector<std::string> options)
 {
     const std::string out = temp / name;
-    const std::string command = "objcopy " + options + " '" + kProgram + "' '" + out + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    options.insert(options.begin(), sys::FindProgram("objcopy"));
+    options.insert(options.end(), {kProgram, out});
+    EXPECT_EQ(RunProgram(options, {}).exitCode, 0) << options.front();
     return out;
 }
 
@@ -46,7 +50,7 @@ TEST(VersionBlock, AnExecutableWithoutTheBlockHasNone)
 {
     EXPECT_FALSE(sys::RunningExecutableVersion()) << "the tests do not carry the program's block";
     TempFolder temp;
-    EXPECT_FALSE(sys::ReadVersionBlock(Objcopied(temp, "removed", "--remove-section=.tavelune_version")));
+    EXPECT_FALSE(sys::ReadVersionBlock(Objcopied(temp, "removed", {"--remove-section=.tavelune_version"})));
 }
 
 // A damaged or foreign block, and files that are no executable at all.
@@ -61,8 +65,8 @@ TEST(VersionBlock, RefusesEverythingButAWholeSignedBlock)
     const std::string program = ReadText(kProgram);
     ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0644), 0);
     const std::string cases[] = {
-        Objcopied(temp, "short", "--update-section .tavelune_version=" + shortBlock),
-        Objcopied(temp, "unsigned", "--update-section .tavelune_version=" + noSignature),
+        Objcopied(temp, "short", {"--update-section", ".tavelune_version=" + shortBlock}),
+        Objcopied(temp, "unsigned", {"--update-section", ".tavelune_version=" + noSignature}),
         Written(temp, "text", "not a program at all"),
         Written(temp, "truncated", program.substr(0, 200)),
         Written(temp, "headless", program.substr(0, program.size() - 4096)),
