@@ -1,7 +1,6 @@
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -51,14 +50,6 @@ imaging::Decoded DecodeFile(const std::string& path)
     const imaging::Status status = imaging::DecodeImage(ReadBytes(path), {}, decoded);
     EXPECT_TRUE(status.ok()) << path << ": " << status.message();
     return decoded;
-}
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        throw std::runtime_error("cannot stat " + path);
-    return info.st_mode & 07777;
 }
 
 } // namespace converter::test

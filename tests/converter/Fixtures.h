@@ -2,12 +2,12 @@
 // Files the converter tests write and read back.
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "../imaging/CodecTestSupport.h"
 #include "imaging/Decoded.h"
 #include "imaging/Image.h"
+#include "support/FileMode.h"
 #include "support/FolderNames.h"
 #include "support/TextFile.h"
 
@@ -15,6 +15,7 @@ namespace converter::test {
 
 using imaging::test::ExifWithOrientation;
 using testing_support::Bytes;
+using testing_support::ModeOf;
 using testing_support::NamesIn;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -29,7 +30,5 @@ Bytes TgaFixture(const imaging::Image& rgb);
 // The whole picture in a file, decoded at full size (the test fails when it
 // cannot be decoded).
 imaging::Decoded DecodeFile(const std::string& path);
-
-mode_t ModeOf(const std::string& path);
 
 } // namespace converter::test

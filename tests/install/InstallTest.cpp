@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/FileMode.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
@@ -17,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::IsRealFolder;
+using testing_support::ModeOf;
 using testing_support::RunProgram;
 using testing_support::TempFolder;
 
@@ -263,10 +266,8 @@ TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
     // folders of this user only.
     EXPECT_NE(ReadText(run / "config/tavelune/tavelune.ini").find("[FMain]"), std::string::npos);
     for (const std::string& folder : {run / "config/tavelune", run / "cache/tavelune/previews"}) {
-        struct stat st {};
-        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
-        EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
-        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+        EXPECT_TRUE(IsRealFolder(folder)) << folder;
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
     }
     for (const std::string& entry : Tree(run / "config"))
         EXPECT_EQ(entry.rfind("tavelune", 0), 0u) << entry;

@@ -7,20 +7,14 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/FileMode.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using testing_support::IsRealFolder;
+using testing_support::ModeOf;
 using testing_support::TempFolder;
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st.st_mode;
-}
-
-bool IsRealFolder(const std::string& path) { return S_ISDIR(ModeOf(path)); }
 
 class PrivateFolder : public ::testing::Test {
 protected:
@@ -34,7 +28,7 @@ TEST_F(PrivateFolder, CreatesTheMissingChainForThisUserOnly)
     EXPECT_EQ(made, base + "/tavelune/previews/");
     for (const std::string& folder : {base, base + "/tavelune", base + "/tavelune/previews"}) {
         EXPECT_TRUE(IsRealFolder(folder)) << folder;
-        EXPECT_EQ(ModeOf(folder) & 07777, 0700u) << folder;
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
     }
     // A second call finds everything in place and keeps what is inside.
     const std::string kept = temp.file("cache/tavelune/previews/kept");
@@ -48,7 +42,7 @@ TEST_F(PrivateFolder, TakesBackAFolderOthersCouldRead)
     temp.folder("cache/tavelune");
     ASSERT_EQ(::chmod((base + "/tavelune").c_str(), 0777), 0);
     sys::MakePrivateFolder(base, {"tavelune"});
-    EXPECT_EQ(ModeOf(base + "/tavelune") & 07777, 0700u);
+    EXPECT_EQ(ModeOf(base + "/tavelune"), 0700u);
 }
 
 // A link planted where one of the folders goes is removed and replaced;
@@ -69,7 +63,7 @@ TEST_P(PlantedLink, IsReplacedByARealFolder)
     EXPECT_TRUE(IsRealFolder(base + "/tavelune"));
     EXPECT_TRUE(IsRealFolder(made));
     EXPECT_TRUE(std::filesystem::exists(victim));
-    EXPECT_EQ(ModeOf(temp / "elsewhere") & 07777, 0755u);
+    EXPECT_EQ(ModeOf(temp / "elsewhere"), 0755u);
     EXPECT_FALSE(std::filesystem::exists(temp / "elsewhere/previews"));
 }
 
@@ -91,7 +85,7 @@ TEST_F(PrivateFolder, RefusesAFolderOfAnotherUser)
     const std::string theirs = temp.folder("cache/tavelune");
     ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
     EXPECT_THROW(sys::MakePrivateFolder(base, {"tavelune"}), std::runtime_error);
-    EXPECT_EQ(ModeOf(theirs) & 07777, 0755u);
+    EXPECT_EQ(ModeOf(theirs), 0755u);
 }
 
 TEST_F(PrivateFolder, RefusesABaseAnyoneMaySwapFoldersIn)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "support/FileMode.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
@@ -15,6 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::IsRealFolder;
+using testing_support::ModeOf;
 using testing_support::ReadText;
 using testing_support::TempFolder;
 
@@ -93,10 +96,8 @@ TEST_F(ProbeCopy, InAReadOnlyFolderUsesPrivateXdgFolders)
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output, temp / "config/tavelune/tavelune.ini\n" + temp / "cache/tavelune/previews/\n");
     for (const std::string& folder : {temp / "config/tavelune", temp / "cache/tavelune/previews"}) {
-        struct stat st {};
-        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
-        EXPECT_TRUE(S_ISDIR(st.st_mode));
-        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+        EXPECT_TRUE(IsRealFolder(folder)) << folder;
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
     }
     EXPECT_EQ(ReadText(temp / "config/tavelune/tavelune.ini"), kWrittenSetting);
     EXPECT_EQ(std::distance(fs::directory_iterator(appFolder), fs::directory_iterator()), 1);
