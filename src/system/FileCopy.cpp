@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "system/Descriptor.h"
+#include "system/PathParts.h"
 
 namespace sys {
 
@@ -65,10 +66,7 @@ int CopyFileReplacing(const std::string& source, const std::string& target)
         return EINVAL;
     ::fcntl(from.fd(), F_SETFL, 0);
 
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".XXXXXX";
+    std::string temporary = TemporaryTemplateBeside(target);
     Descriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
     if (to.fd() < 0)
         return errno;

@@ -12,6 +12,7 @@
 
 #include "system/AsciiCase.h"
 #include "system/Descriptor.h"
+#include "system/PathParts.h"
 #include "system/ReplaceFile.h"
 #include "system/Windows1252.h"
 
@@ -271,10 +272,8 @@ bool RemoveSection(std::vector<Line>& lines, const std::string& section)
 class ChangeLock {
 public:
     explicit ChangeLock(const std::string& path)
+        : folder_(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        const auto slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-        folder_ = Descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder_.fd() >= 0)
             while (::flock(folder_.fd(), LOCK_EX) != 0 && errno == EINTR) {}
     }

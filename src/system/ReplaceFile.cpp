@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "system/PathParts.h"
+
 namespace sys {
 
 namespace {
@@ -16,14 +18,6 @@ namespace {
 [[noreturn]] void Fail(const std::string& path, const std::string& reason)
 {
     throw std::runtime_error("Impossible d'écrire " + path + " : " + reason);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The file a chain of symbolic links ends at (which may not exist yet).
@@ -54,8 +48,7 @@ mode_t DefaultMode()
 // it never gets there.
 class NewFile {
 public:
-    explicit NewFile(const std::string& target)
-        : target_(target), path_(FolderOf(target) + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX")
+    explicit NewFile(const std::string& target) : target_(target), path_(TemporaryTemplateBeside(target))
     {
         fd_ = ::mkstemp(path_.data());
         if (fd_ < 0)
