@@ -1,8 +1,6 @@
 #pragma once
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "batch/FenStatus.h"
 #include "batch/RunAndWait.h"
 #include "config/FenConfig.h"
+#include "support/FolderNames.h"
 #include "support/TempFolder.h"
 
 inline bool Exists(const std::string& path)
@@ -22,15 +21,7 @@ inline bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Every entry under the folder, as paths relative to it, sorted.
-inline std::vector<std::string> Tree(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        names.push_back(std::filesystem::relative(entry.path(), folder).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing_support::Tree;
 
 // A fresh program with a folder of images to list, every setting of the run
 // given a known value (large images 64 px JPEG with backups, thumbnails

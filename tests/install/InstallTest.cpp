@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "support/FileMode.h"
+#include "support/FolderNames.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
@@ -22,6 +24,7 @@ using testing_support::IsRealFolder;
 using testing_support::ModeOf;
 using testing_support::RunProgram;
 using testing_support::TempFolder;
+using testing_support::Tree;
 
 const std::string kPath = "PATH=/usr/local/bin:/usr/bin:/bin";
 
@@ -53,17 +56,6 @@ std::pair<int, int> PngSize(const std::string& path)
         return value;
     };
     return {number(16), number(20)};
-}
-
-// Everything below a folder, as paths relative to it.
-std::set<std::string> Tree(const std::string& folder)
-{
-    std::set<std::string> found;
-    if (!fs::exists(folder))
-        return found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        found.insert(fs::relative(entry.path(), folder).string());
-    return found;
 }
 
 // One install into a temporary prefix, shared by the tests of this file.
@@ -197,7 +189,7 @@ TEST(Uninstall, RemovesWhatTheInstallPutAndKeepsTheUsersSettings)
     EXPECT_EQ(files, (std::set<std::string>{"lib/tavelune/tavelune.ini", "share/applications/other.desktop"}));
     EXPECT_FALSE(fs::exists(prefix + "/lib/tavelune/temp"));
     EXPECT_FALSE(fs::exists(prefix + "/share/doc/tavelune"));
-    EXPECT_TRUE(Tree(temp.path()).count("prefix/share/applications"));
+    EXPECT_TRUE(std::ranges::count(Tree(temp.path()), "prefix/share/applications"));
     // Nothing of the uninstall's own staging is left behind.
     for (const std::string& entry : Tree(temp.path()))
         EXPECT_EQ(entry.rfind("prefix", 0), 0u) << entry;

@@ -16,4 +16,14 @@ inline std::vector<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+// Every entry under the folder, as paths relative to it, sorted.
+inline std::vector<std::string> Tree(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace testing_support
