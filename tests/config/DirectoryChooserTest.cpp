@@ -13,17 +13,14 @@
 #include "config/FenConfig.h"
 #include "state/RunState.h"
 #include "support/BoxRecorder.h"
+#include "support/FileMode.h"
 #include "support/QuestionRecorder.h"
 #include "support/TempFolder.h"
 #include "toolkit/Application.h"
 
 namespace {
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+using testing_support::IsRealFolder;
 
 // The "..." button of the default folder, with the chooser it opens driven
 // from inside its own loop, as a user would drive it.
@@ -127,7 +124,7 @@ TEST_F(DirectoryChooser, AMissingFolderIsCreatedWithItsParentsAfterYes)
     Choose(TypeAndConfirm(folder));
     ASSERT_EQ(questions.asked.size(), 1u);
     EXPECT_EQ(questions.asked[0].text, "Le répertoire spécifié n'existe pas. Le créer ?");
-    EXPECT_TRUE(IsFolder(folder));
+    EXPECT_TRUE(IsRealFolder(folder));
     EXPECT_FALSE(stillOpenAfterOk) << "Yes closes the chooser with the new folder";
     EXPECT_EQ(config->Edit2->Text().toStdString(), folder);
 }
@@ -140,7 +137,7 @@ TEST_F(DirectoryChooser, NoToTheQuestionLeavesTheChooserOpenAndCreatesNothing)
     Choose(TypeAndConfirm(folder, true));
     EXPECT_EQ(questions.asked.size(), 1u);
     EXPECT_TRUE(stillOpenAfterOk);
-    EXPECT_FALSE(IsFolder(folder));
+    EXPECT_FALSE(IsRealFolder(folder));
     EXPECT_EQ(config->Edit2->Text(), "/srv/before");
 }
 
@@ -173,7 +170,7 @@ TEST_F(DirectoryChooser, ANameIsTakenInsideTheFolderSelectedInTheTree)
         tree->setCurrentIndex(model->index(QString::fromStdString(parent)));
         TypeAndConfirm("summer")(dialog);
     });
-    EXPECT_TRUE(IsFolder(parent + "/summer"));
+    EXPECT_TRUE(IsRealFolder(parent + "/summer"));
     EXPECT_EQ(config->Edit2->Text().toStdString(), parent + "/summer");
 }
 
