@@ -114,6 +114,9 @@ void TForm::Show()
         }
     }
     placed_ = true;
+    if (!window_->focusWidget())
+        if (QWidget* first = FirstTabStop())
+            first->setFocus();
     window_->show();
     window_->raise();
     window_->activateWindow();
