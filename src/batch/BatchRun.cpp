@@ -20,6 +20,7 @@
 #include "system/AsciiCase.h"
 #include "system/DeleteFile.h"
 #include "system/FileCopy.h"
+#include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageBox.h"
 
@@ -156,9 +157,14 @@ void ProcessMessagesFor(int milliseconds)
 }
 
 // Reached after each image of either pass. True when the run is to take
-// its cancel exit.
+// its cancel exit. The wait for a converter that ends within its first
+// step processes no messages, and ours mostly does: the clicks on "Pause"
+// and "Annuler" (and every other message) are taken here first, so that
+// the progress window answers however fast the images go.
 bool PauseAndCancelPoint()
 {
+    if (tk::TApplication* application = tk::Application())
+        application->ProcessMessages();
     while (PauseRequested) {
         ProcessMessagesFor(kPauseStepMs);
         if (CancelRequested)

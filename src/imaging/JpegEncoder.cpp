@@ -8,6 +8,7 @@
 #include <jerror.h>
 
 #include "imaging/CodecGuard.h"
+#include "imaging/IccProfile.h"
 #include "imaging/JpegErrors.h"
 #include "imaging/JpegMarkers.h"
 #include "imaging/OutOfMemory.h"
@@ -35,6 +36,7 @@ struct EncodeSession {
     JpegErrorManager errors{};
     const Image* image = nullptr;
     const Metadata* metadata = nullptr;
+    bool writeIcc = false;
     int quality = 75;
     std::uint8_t* scratch = nullptr; // one row, for images with alpha
     VectorDestination destination{};
@@ -104,6 +106,17 @@ void FlattenRow(const std::uint8_t* in, int width, int channels, std::uint8_t* o
     }
 }
 
+// Whether the profile goes into the JPEG. Bytes that are no profile header
+// travel as they are; a profile of another colour space would make
+// colour-managed viewers misread the samples.
+bool ProfileFits(const std::vector<std::uint8_t>& icc, bool grey)
+{
+    if (icc.empty())
+        return false;
+    const std::string space = IccColourSpace(icc);
+    return space.empty() || space == (grey ? "GRAY" : "RGB ");
+}
+
 void EncodeStep(void* context)
 {
     auto& s = *static_cast<EncodeSession*>(context);
@@ -129,7 +142,7 @@ void EncodeStep(void* context)
     const Metadata& metadata = *s.metadata;
     WriteMarkerWithId(cinfo, JPEG_APP0 + 1, kJpegExifId, sizeof kJpegExifId, metadata.exif);
     WriteMarkerWithId(cinfo, JPEG_APP0 + 1, kJpegXmpId, sizeof kJpegXmpId, metadata.xmp);
-    if (!metadata.icc.empty())
+    if (s.writeIcc)
         jpeg_write_icc_profile(cinfo, metadata.icc.data(), static_cast<unsigned>(metadata.icc.size()));
 
     while (cinfo->next_scanline < cinfo->image_height) {
@@ -161,6 +174,7 @@ Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata, std
     EncodeSession s;
     s.image = &image;
     s.metadata = &metadata;
+    s.writeIcc = ProfileFits(metadata.icc, image.channels <= 2);
     s.quality = std::clamp(quality, 1, 100);
     try {
         if (image.hasAlpha())

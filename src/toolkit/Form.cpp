@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <stdexcept>
+#include <utility>
 
 #include "toolkit/AlignContainer.h"
 #include "toolkit/Application.h"
@@ -114,6 +115,10 @@ void TForm::Show()
         }
     }
     placed_ = true;
+    firstPaintPending_ = !window_->isVisible();
+    if (!window_->focusWidget())
+        if (QWidget* first = FirstTabStop())
+            first->setFocus();
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -140,11 +145,14 @@ void TForm::Repaint()
 {
     // What is painted into a window that the window system has not exposed
     // yet never reaches the screen: a window shown by a long operation that
-    // has let no message in since would stay blank. So the first paint waits
-    // for its map and expose events (half a second at most; input stays in
-    // the queue).
+    // has let no message in since would stay blank. So the first paint of
+    // each showing waits for its map and expose events (half a second at
+    // most; input stays in the queue). Only the first: a window the user has
+    // minimised stays unexposed, and waiting at every paint would hold each
+    // step of the operation up by as much.
     QWindow* handle = window_->windowHandle();
-    if (window_->isVisible() && handle && !handle->isExposed()) {
+    const bool first = std::exchange(firstPaintPending_, false);
+    if (first && window_->isVisible() && handle && !handle->isExposed()) {
         QTimer patience;
         patience.setSingleShot(true);
         patience.start(500);

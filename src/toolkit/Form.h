@@ -110,6 +110,7 @@ private:
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
+    bool firstPaintPending_ = false; // set by each showing, cleared by Repaint
     QSize clientSize_;
     bool fixedSize_ = false;
     double scaleX_ = 1.0;

@@ -1,6 +1,7 @@
 #include "toolkit/WinControl.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QButtonGroup>
 
@@ -61,16 +62,43 @@ void TWinControl::Realign()
     }
 }
 
-void TWinControl::ApplyTabOrder()
+std::vector<TControl*> TWinControl::ByTabOrder() const
 {
     std::vector<TControl*> ordered;
     for (TControl* c : controls_)
-        if (c->TabOrder() >= 0 && c->Widget())
+        if (c->Widget())
             ordered.push_back(c);
+    // Controls without a tab order follow, in creation order.
+    const auto key = [](const TControl* c) { return c->TabOrder() < 0 ? INT_MAX : c->TabOrder(); };
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+                     [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+    return ordered;
+}
+
+void TWinControl::ApplyTabOrder()
+{
+    std::vector<TControl*> ordered = ByTabOrder();
+    std::erase_if(ordered, [](const TControl* c) { return c->TabOrder() < 0; });
     for (size_t i = 1; i < ordered.size(); ++i)
         QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
+}
+
+QWidget* TWinControl::FirstTabStop() const
+{
+    // Qt's own first focus is the first in its focus chain, which the tab
+    // order above leaves at the control created first.
+    for (TControl* c : ByTabOrder()) {
+        QWidget* widget = c->Widget();
+        if (widget->isHidden() || !widget->isEnabled())
+            continue;
+        QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
+        if (target->focusPolicy() & Qt::TabFocus)
+            return target;
+        if (auto* container = dynamic_cast<TWinControl*>(c))
+            if (QWidget* inner = container->FirstTabStop())
+                return inner;
+    }
+    return nullptr;
 }
 
 QButtonGroup* TWinControl::RadioGroup()

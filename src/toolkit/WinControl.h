@@ -24,6 +24,10 @@ public:
     void FollowAnchors(int dx, int dy);
     // Orders keyboard focus among the children by their TabOrder.
     void ApplyTabOrder();
+    // The widget the keyboard starts on: the first control in TabOrder,
+    // looked for through nested containers, that takes focus by the Tab
+    // key, is enabled and is not hidden; none when no control does.
+    QWidget* FirstTabStop() const;
     // The exclusive group of the radio buttons placed directly in this
     // container (Qt's own auto-exclusion would also take in those of
     // nested containers).
@@ -31,6 +35,7 @@ public:
 
 private:
     friend class TControl;
+    std::vector<TControl*> ByTabOrder() const;
     void Insert(TControl* control) { controls_.push_back(control); }
     void Remove(TControl* control);
 

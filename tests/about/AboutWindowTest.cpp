@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -139,26 +140,33 @@ TEST_F(AboutWindowTest, ThePictureIsTheBoxsOwnCopy)
     EXPECT_EQ(window.imgApp->Picture().Pixels().pixelColor(0, 0), QColor(Qt::green));
 }
 
-// Execute shows a fresh window modally; the keyboard closes it (Escape and
-// Enter both press "OK") and the window is gone afterwards.
+// Execute shows a fresh window modally with the keyboard on "OK"; the
+// keyboard closes it (Escape and Enter both press "OK", never "Infos
+// Système...") and the window is gone afterwards.
 TEST_F(AboutWindowTest, ExecuteShowsAModalWindowThatTheKeysCloseAndThenDestroys)
 {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         QString caption;
+        QString focused;
         bool closed = false;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
             caption = modal->windowTitle();
-            QTest::keyClick(modal, key);
+            QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
+            if (auto* button = qobject_cast<QPushButton*>(target))
+                focused = button->text();
+            QTest::keyClick(target, key);
             closed = modal->isHidden();
             if (!closed)
                 modal->close();
         });
         box->Execute();
         EXPECT_EQ(caption, "A propos  ®") << key;
+        EXPECT_EQ(focused, "OK") << key;
         EXPECT_TRUE(closed) << key;
+        EXPECT_TRUE(boxes.boxes.empty()) << key;
         EXPECT_EQ(box->ComponentCount(), 0) << "destroyed after its showing";
     }
 }

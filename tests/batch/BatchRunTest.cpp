@@ -334,4 +334,56 @@ TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)
     EXPECT_TRUE(errors[0].startsWith("2 conversion(s) ont échoué :")) << errors[0].toStdString();
 }
 
+// Our converter mostly ends within the first step of the wait, which then
+// processes no messages; the progress window's buttons must answer all the
+// same, at the end of the image under way.
+TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
+{
+    struct Case {
+        const char* name;
+        bool cancel;
+    } cases[] = {{"Annuler", true}, {"Pause", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FMain->ListView1->Clear();
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            std::filesystem::remove(photos / ("Original_" + std::string(name)));
+            Jpeg(name, 200, 100);
+            ListFile(name);
+        }
+        const Bytes untouched = ReadBytes(photos / "b.jpg");
+        const auto firstDone = [&] {
+            return Exists(photos / "Original_a.jpg") && SizeOf(photos / "a.jpg").first == 64;
+        };
+        bool clicked = false;
+        bool checkedWhilePaused = false;
+        // Runs on every pass of the message loop that the run allows.
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (!clicked && firstDone()) {
+                clicked = true;
+                (c.cancel ? FStatus->Button1 : FStatus->Button2)->Click();
+            } else if (clicked && !c.cancel && !checkedWhilePaused) {
+                checkedWhilePaused = true;
+                EXPECT_EQ(ReadBytes(photos / "b.jpg"), untouched) << "the run went on despite the pause";
+                EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
+                FStatus->Button2->Click();
+            }
+        });
+        driver.start(0);
+        Traiter();
+        driver.stop();
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(FMain->Showing());
+        if (c.cancel) {
+            EXPECT_EQ(ReadBytes(photos / "b.jpg"), untouched) << "the run went on after Annuler";
+            EXPECT_EQ(ProcessedCount, 0);
+        } else {
+            EXPECT_TRUE(checkedWhilePaused);
+            EXPECT_EQ(SizeOf(photos / "c.jpg"), std::make_pair(64, 32));
+            EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace imaging::test {
 
@@ -65,6 +66,41 @@ std::vector<std::uint8_t> ExifWithOrientation(int orientation, bool bigEndian)
     u16(0); // padding of the value field
     u32(0); // no next IFD
     return out;
+}
+
+std::vector<std::uint8_t> SmallIccProfile(const char* space)
+{
+    constexpr std::uint32_t kSize = 240;
+    std::vector<std::uint8_t> icc(kSize, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            icc[at + i] = std::uint8_t(v >> (24 - 8 * i));
+    };
+    auto put4 = [&](std::size_t at, const char* text) { std::memcpy(&icc[at], text, 4); };
+    auto putD50 = [&](std::size_t at) {
+        put32(at, 0x0000F6D6);
+        put32(at + 4, 0x00010000);
+        put32(at + 8, 0x0000D32D);
+    };
+    put32(0, kSize);
+    put32(8, 0x02100000); // version 2.1
+    put4(12, "mntr");
+    put4(16, space);
+    put4(20, "XYZ ");
+    put4(36, "acsp");
+    putD50(68);
+    put32(128, 2); // tag count
+    put4(132, "wtpt");
+    put32(136, 156);
+    put32(140, 20);
+    put4(144, "priv");
+    put32(148, 176);
+    put32(152, 64);
+    put4(156, "XYZ ");
+    putD50(164);
+    for (std::uint32_t i = 176; i < kSize; ++i)
+        icc[i] = std::uint8_t(i * 181 + (i >> 2) * 37);
+    return icc;
 }
 
 int MaxDifference(const Image& a, const Image& b)

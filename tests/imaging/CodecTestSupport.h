@@ -26,6 +26,12 @@ Image Gradient(int width, int height, int channels);
 // 1..8), in the chosen byte order.
 std::vector<std::uint8_t> ExifWithOrientation(int orientation, bool bigEndian = false);
 
+// A small, well-formed ICC profile declaring the data colour space `space`
+// ("RGB ", "GRAY", "CMYK"): a display profile header, the media white point
+// and a private tag of varied bytes (libpng's reader refuses an iCCP chunk
+// that compresses to almost nothing as "too short").
+std::vector<std::uint8_t> SmallIccProfile(const char* space);
+
 // Largest absolute difference between two pictures of the same layout.
 int MaxDifference(const Image& a, const Image& b);
 

@@ -19,6 +19,7 @@ namespace {
 
 using test::CorpusFiles;
 using test::ReadBytes;
+using test::SmallIccProfile;
 
 // ---- libjpeg used directly, as the reference and to write odd fixtures ----
 
@@ -562,6 +563,31 @@ TEST(JpegEncoder, CarriesExifXmpAndIccAsGiven)
     EXPECT_EQ(decoded.orientation, 1);
     EXPECT_EQ(decoded.metadata.xmp, metadata.xmp);
     EXPECT_EQ(decoded.metadata.icc, metadata.icc);
+}
+
+// A profile must describe the samples as written: the CMYK profile of a
+// source that was decoded to RGB, or an RGB profile on a grey JPEG, would
+// make colour-managed viewers misread the colours.
+TEST(JpegEncoder, WritesOnlyAProfileOfItsOwnColourSpace)
+{
+    struct Case {
+        const char* name;
+        int channels;
+        const char* space;
+        bool kept;
+    } cases[] = {
+        {"RGB profile, colour", 3, "RGB ", true},          {"RGB profile, colour with alpha", 4, "RGB ", true},
+        {"grey profile, grey", 1, "GRAY", true},           {"CMYK profile, colour: left out", 3, "CMYK", false},
+        {"RGB profile, grey: left out", 1, "RGB ", false}, {"grey profile, colour: left out", 3, "GRAY", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Metadata metadata;
+        metadata.icc = SmallIccProfile(c.space);
+        Decoded decoded;
+        ASSERT_TRUE(Decode(Encode(test::Gradient(20, 20, c.channels), 80, metadata), decoded));
+        EXPECT_EQ(decoded.metadata.icc, c.kept ? metadata.icc : std::vector<std::uint8_t>{});
+    }
 }
 
 TEST(JpegEncoder, RefusesInvalidPictures)

@@ -19,6 +19,7 @@ namespace {
 
 using test::CorpusFiles;
 using test::ReadBytes;
+using test::SmallIccProfile;
 
 std::uint32_t BigEndian32(const std::uint8_t* p)
 {
@@ -324,45 +325,6 @@ TEST(PngEncoder, CompressionLevelIsTheZlibLevel)
     EXPECT_LT(best, stored / 4);
 }
 
-// A small ICC profile libpng accepts: a display profile header for `space`
-// ("RGB " or "GRAY"), the media white point and a private tag of varied
-// bytes (libpng's reader refuses an iCCP chunk that compresses to almost
-// nothing as "too short").
-std::vector<std::uint8_t> SmallIcc(const char* space)
-{
-    constexpr std::uint32_t kSize = 240;
-    std::vector<std::uint8_t> icc(kSize, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            icc[at + i] = std::uint8_t(v >> (24 - 8 * i));
-    };
-    auto put4 = [&](std::size_t at, const char* text) { std::memcpy(&icc[at], text, 4); };
-    auto putD50 = [&](std::size_t at) {
-        put32(at, 0x0000F6D6);
-        put32(at + 4, 0x00010000);
-        put32(at + 8, 0x0000D32D);
-    };
-    put32(0, kSize);
-    put32(8, 0x02100000); // version 2.1
-    put4(12, "mntr");
-    put4(16, space);
-    put4(20, "XYZ ");
-    put4(36, "acsp");
-    putD50(68);
-    put32(128, 2); // tag count
-    put4(132, "wtpt");
-    put32(136, 156);
-    put32(140, 20);
-    put4(144, "priv");
-    put32(148, 176);
-    put32(152, 64);
-    put4(156, "XYZ ");
-    putD50(164);
-    for (std::uint32_t i = 176; i < kSize; ++i)
-        icc[i] = std::uint8_t(i * 181 + (i >> 2) * 37);
-    return icc;
-}
-
 TEST(PngEncoder, CarriesExifAndAFittingIccProfile)
 {
     struct Case {
@@ -372,10 +334,10 @@ TEST(PngEncoder, CarriesExifAndAFittingIccProfile)
         std::vector<std::uint8_t> icc;
         bool iccKept;
     } cases[] = {
-        {"RGB profile, truecolour", 3, 0, SmallIcc("RGB "), true},
-        {"RGB profile, palette", 3, 200, SmallIcc("RGB "), true},
-        {"grey profile, grey", 1, 0, SmallIcc("GRAY"), true},
-        {"RGB profile on grey: left out", 1, 0, SmallIcc("RGB "), false},
+        {"RGB profile, truecolour", 3, 0, SmallIccProfile("RGB "), true},
+        {"RGB profile, palette", 3, 200, SmallIccProfile("RGB "), true},
+        {"grey profile, grey", 1, 0, SmallIccProfile("GRAY"), true},
+        {"RGB profile on grey: left out", 1, 0, SmallIccProfile("RGB "), false},
         {"not a profile: left out", 3, 0, std::vector<std::uint8_t>(300, 7), false},
     };
     for (const Case& c : cases) {

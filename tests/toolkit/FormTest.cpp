@@ -8,6 +8,7 @@
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
 #include "toolkit/MainMenu.h"
+#include "toolkit/Panel.h"
 #include "toolkit/TerminateSignal.h"
 
 namespace {
@@ -148,6 +149,36 @@ TEST_F(FormTest, KeyboardFocusFollowsTabOrderNotCreationOrder)
     EXPECT_EQ(nextTabStop(ordered->a->Widget()), ordered->c->Widget());
     EXPECT_EQ(nextTabStop(ordered->c->Widget()), ordered->b->Widget());
     EXPECT_EQ(nextTabStop(ordered->b->Widget()), ordered->a->Widget());
+}
+
+// The keyboard starts on the first control in tab order that can take it,
+// inside a container when that comes first, whatever the creation order.
+TEST_F(FormTest, AShownFormStartsOnItsFirstTabStop)
+{
+    struct Laid : PlainForm {
+        tk::TButton* late;
+        tk::TButton* disabled;
+        tk::TButton* inPanel;
+        explicit Laid(tk::TComponent* owner) : PlainForm(owner, "Laid")
+        {
+            late = new tk::TButton(this, this, "Late");
+            late->SetTabOrder(2);
+            disabled = new tk::TButton(this, this, "Disabled");
+            disabled->SetTabOrder(0);
+            disabled->SetEnabled(false);
+            auto* panel = new tk::TPanel(this, this, "Panel");
+            panel->SetTabOrder(1);
+            inPanel = new tk::TButton(this, panel, "InPanel");
+        }
+    };
+    Laid* laid = nullptr;
+    application.CreateForm(laid);
+    laid->Show();
+    EXPECT_EQ(laid->Widget()->focusWidget(), laid->inPanel->Widget());
+    laid->Hide();
+    laid->late->Widget()->setFocus();
+    laid->Show();
+    EXPECT_EQ(laid->Widget()->focusWidget(), laid->late->Widget()) << "a later showing keeps the focus it had";
 }
 
 TEST_F(FormTest, DockedControlsShareTheClientAreaInCreationOrder)
