@@ -171,14 +171,16 @@ void ProcessMessagesFor(int milliseconds)
 // the progress window answers however fast the images go.
 bool PauseAndCancelPoint()
 {
-    if (tk::TApplication* application = tk::Application())
+    tk::TApplication* application = tk::Application();
+    // The program is ending (the main window was closed, by a terminate
+    // signal say): the run stops as "Annuler" would stop it, rather than go
+    // on converting with no window left.
+    const auto stop = [application] { return CancelRequested || (application && application->Terminated()); };
+    if (application)
         application->ProcessMessages();
-    while (PauseRequested) {
+    while (PauseRequested && !stop())
         ProcessMessagesFor(kPauseStepMs);
-        if (CancelRequested)
-            return true;
-    }
-    return CancelRequested;
+    return stop();
 }
 
 struct Failure {

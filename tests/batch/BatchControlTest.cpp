@@ -204,6 +204,31 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
     EXPECT_FALSE(BatchRunInProgress());
 }
 
+// The main window closed while a run goes on (the terminate signal does
+// this while the window is hidden): the run ends after the image under way
+// instead of converting the rest with no window left.
+TEST_F(BatchControl, TheProgramEndingStopsTheRunAfterTheImageUnderWay)
+{
+    UseLargeImagesOnlyInPng();
+    const std::string first = Image("a.jpg");
+    const std::string second = Image("b.jpg");
+    TraiterWith({
+        [&] {
+            if (Started() != 1)
+                return false;
+            FMain->Close();
+            return true;
+        },
+        Release(),
+    });
+    EXPECT_TRUE(AllStepsDone());
+    EXPECT_EQ(Started(), 1u);
+    EXPECT_FALSE(Exists(first)) << "the image under way is finished";
+    EXPECT_TRUE(Exists(second));
+    EXPECT_FALSE(Exists(photos / "thumbnail"));
+    EXPECT_FALSE(BatchRunInProgress());
+}
+
 TEST_F(BatchControl, CountsAndCaptionsFollowEachImage)
 {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
