@@ -55,15 +55,20 @@ protected:
     {
         return [this] { return gate.TryRelease(); };
     }
+    // A step that acts while the first conversion runs.
+    std::function<bool()> AtTheFirstConversion(std::function<void()> act) const
+    {
+        return [this, act] {
+            if (Started() != 1)
+                return false;
+            act();
+            return true;
+        };
+    }
     // A step that clicks "Pause" while the first conversion runs.
     std::function<bool()> PauseAtTheFirstConversion() const
     {
-        return [this] {
-            if (Started() != 1)
-                return false;
-            FStatus->Button2->Click();
-            return true;
-        };
+        return AtTheFirstConversion([] { FStatus->Button2->Click(); });
     }
 
     TempFolder tools;
@@ -175,9 +180,7 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
     const std::string first = Image("a.jpg");
     const std::string second = Image("b.jpg");
     TraiterWith({
-        [&] {
-            if (Started() != 1)
-                return false;
+        AtTheFirstConversion([&] {
             FStatus->Button1->Click();
             EXPECT_TRUE(FMain->Showing());
             EXPECT_FALSE(FStatus->Showing());
@@ -185,8 +188,7 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
             // "Traiter" again while the cancelled run still waits.
             Traiter();
             EXPECT_EQ(Started(), 1u);
-            return true;
-        },
+        }),
         Release(),
     });
     EXPECT_TRUE(AllStepsDone());
@@ -213,12 +215,7 @@ TEST_F(BatchControl, TheProgramEndingStopsTheRunAfterTheImageUnderWay)
     const std::string first = Image("a.jpg");
     const std::string second = Image("b.jpg");
     TraiterWith({
-        [&] {
-            if (Started() != 1)
-                return false;
-            FMain->Close();
-            return true;
-        },
+        AtTheFirstConversion([] { FMain->Close(); }),
         Release(),
     });
     EXPECT_TRUE(AllStepsDone());
