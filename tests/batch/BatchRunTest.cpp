@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+
 #include "BatchFixture.h"
 #include "StandInConverter.h"
 #include "converter/Fixtures.h"
@@ -384,6 +386,27 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
             EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
         }
     }
+}
+
+// "Traiter" a second time over the same images: the backups made by the
+// first run still hold the originals, and the images they guard are left
+// as the first run made them, each refusal named.
+TEST_F(BatchRun, ASecondRunNeverReplacesABackup)
+{
+    const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
+    ListFile("a.jpg");
+    FConfig->CheckBox2->SetChecked(false);
+    Traiter();
+    ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    const Bytes firstResult = ReadBytes(photos / "a.jpg");
+    FConfig->SpinEdit2->SetText(QStringLiteral("32"));
+    Traiter();
+    EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
+    EXPECT_EQ(ReadBytes(photos / "a.jpg"), firstResult);
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QFile::decodeName((photos / "Original_a.jpg").c_str()) + " existe déjà"))
+        << errors[0].toStdString();
 }
 
 } // namespace
