@@ -296,7 +296,7 @@ std::string BatchRun::ConvertLargeImage(std::size_t index, OutputGuard& guard)
         // found it, the full-size original most often: replacing it with
         // the reduced image would lose that for good.
         if (struct stat info{}; ::lstat(backup.c_str(), &info) == 0)
-            return "la copie de l'original " + backup + " existe déjà ; elle n'est pas remplacée";
+            return "la copie « " + prefix + row.FileName + " » existe déjà et n'est pas remplacée";
         if (const int error = sys::CopyFileReplacing(source, backup); error != 0)
             return std::string("copie de l'original impossible : ") + std::strerror(error);
     }

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-
 #include "BatchFixture.h"
 #include "StandInConverter.h"
 #include "converter/Fixtures.h"
@@ -405,7 +403,7 @@ TEST_F(BatchRun, ASecondRunNeverReplacesABackup)
     EXPECT_EQ(ReadBytes(photos / "a.jpg"), firstResult);
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains(QFile::decodeName((photos / "Original_a.jpg").c_str()) + " existe déjà"))
+    EXPECT_TRUE(errors[0].contains("a.jpg (grande image) : la copie « Original_a.jpg » existe déjà"))
         << errors[0].toStdString();
 }
 
