@@ -1,7 +1,6 @@
 #include "batch/BatchRun.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include "batch/RunAndWait.h"
 #include "batch/RunSettings.h"
 #include "state/RunState.h"
+#include "system/DeleteFile.h"
 #include "system/FileCopy.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -305,7 +305,7 @@ std::string BatchRun::ConvertLargeImage(std::size_t index, OutputGuard& guard)
     // A PNG conversion replaces its source; only once the PNG is there.
     if (settings.format == TOutputFormat::Png && AsciiLower(Extension(source)) != AsciiLower(Extension(output))) {
         const std::optional<FileId> id = IdOf(source);
-        if (::unlink(source.c_str()) == 0) {
+        if (sys::DeleteFile(source)) {
             readFrom_[index] = output;
             guard.SourceRemoved(index, id);
         }

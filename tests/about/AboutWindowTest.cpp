@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "about/AboutTexts.h"
 #include "support/BoxRecorder.h"
 #include "support/ScopedPath.h"
+#include "support/StandInScript.h"
 #include "support/TempFolder.h"
 #include "toolkit/Application.h"
 #include "toolkit/Cursor.h"
@@ -28,6 +28,7 @@ namespace {
 
 using testing_support::ScopedPath;
 using testing_support::TempFolder;
+using testing_support::WriteStandInScript;
 
 tk::TPicture PictureOf(int width, int height) { return tk::TPicture(QImage(width, height, QImage::Format_RGB888)); }
 
@@ -176,10 +177,9 @@ TEST_F(AboutWindowTest, SystemInformationStartsTheFirstProgramFound)
     temp.folder("bin");
     const std::string marker = temp / "started";
     for (const char* name : {"hardinfo", "xfce4-about"}) {
-        const std::string path = temp / (std::string("bin/") + name);
-        std::ofstream(path) << "#!/bin/sh\necho " << name << " > '" << marker << ".part'\n/bin/mv '" << marker
-                            << ".part' '" << marker << "'\n";
-        ::chmod(path.c_str(), 0755);
+        WriteStandInScript(temp, std::string("bin/") + name,
+                           std::string("echo ") + name + " > '" + marker + ".part'\n/bin/mv '" + marker + ".part' '" +
+                               marker + "'");
     }
     const ScopedPath path(temp / "bin");
     TAboutWnd window(box);

@@ -306,7 +306,7 @@ protected:
     {
         ThumbViewTest::SetUp();
         const std::string& fifo = gate.path();
-        SetConverterLocationForTesting(testing_support::WriteStandInConverter(
+        SetConverterLocationForTesting(testing_support::WriteStandInScript(
             temp, "slow-nconvert",
             "[ -p '" + fifo + "' ] && cat '" + fifo + "' > /dev/null\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})

@@ -13,7 +13,7 @@ namespace {
 using testing_support::ConverterGate;
 using testing_support::ReadText;
 using testing_support::TempFolder;
-using testing_support::WriteStandInConverter;
+using testing_support::WriteStandInScript;
 
 class BatchControl : public BatchFixture {
 protected:
@@ -22,10 +22,10 @@ protected:
         BatchFixture::SetUp();
         // Notes each conversion's output path as it starts, waits at the
         // gate, then writes a small output.
-        SetConverterLocationForTesting(WriteStandInConverter(tools, "gated",
-                                                             "echo \"$4\" >> '" + log + "'\ntimeout 30 cat '" +
-                                                                 gate.path() +
-                                                                 "' > /dev/null || exit 9\nprintf x > \"$4\""));
+        SetConverterLocationForTesting(WriteStandInScript(tools, "gated",
+                                                          "echo \"$4\" >> '" + log + "'\ntimeout 30 cat '" +
+                                                              gate.path() +
+                                                              "' > /dev/null || exit 9\nprintf x > \"$4\""));
     }
     // Conversions started so far.
     std::size_t Started() const
@@ -355,7 +355,7 @@ TEST_P(Collisions, LaterRowIsNotConvertedAndKeepsItsSource)
         UsePngForLargeImages();
     for (const std::string& row : c.rows)
         Image(row);
-    SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
+    SetConverterLocationForTesting(WriteStandInScript(tools, "quick", "printf x > \"$4\""));
     Traiter();
     EXPECT_EQ(Tree(photos.path()), c.after);
     const std::vector<QString> errors = ErrorTexts();
@@ -395,7 +395,7 @@ TEST_P(UnsafeSettings, RefuseTheImageAndKeepItsSource)
 {
     GetParam().apply(photos);
     const std::string source = Image("a.jpg");
-    SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
+    SetConverterLocationForTesting(WriteStandInScript(tools, "quick", "printf x > \"$4\""));
     Traiter();
     EXPECT_EQ(ReadText(source), "image a.jpg");
     EXPECT_EQ(Tree(photos.path()), GetParam().after);
@@ -439,7 +439,7 @@ TEST_F(BatchControl, ThumbnailNeverReplacesItsOwnImageThroughALink)
     FConfig->RadioButton1->SetChecked(true);
     photos.link("thumbnail", ".");
     const std::string source = Image("a.jpg");
-    SetConverterLocationForTesting(WriteStandInConverter(tools, "quick", "printf x > \"$4\""));
+    SetConverterLocationForTesting(WriteStandInScript(tools, "quick", "printf x > \"$4\""));
     Traiter();
     EXPECT_EQ(ReadText(source), "image a.jpg");
     const std::vector<QString> errors = ErrorTexts();
@@ -451,12 +451,12 @@ TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
 {
     FConfig->CheckBox2->SetChecked(false);
     FConfig->CheckBox4->SetChecked(true);
-    SetConverterLocationForTesting(WriteStandInConverter(tools, "picky",
-                                                         "case \"$4\" in\n"
-                                                         "  *bad*) echo 'cannot decode the picture' >&2; exit 1;;\n"
-                                                         "  *none*) exit 0;;\n"
-                                                         "esac\n"
-                                                         "printf x > \"$4\""));
+    SetConverterLocationForTesting(WriteStandInScript(tools, "picky",
+                                                      "case \"$4\" in\n"
+                                                      "  *bad*) echo 'cannot decode the picture' >&2; exit 1;;\n"
+                                                      "  *none*) exit 0;;\n"
+                                                      "esac\n"
+                                                      "printf x > \"$4\""));
     for (const char* name : {"bad1.jpg", "fine.jpg", "none.tga", "bad2.jpg", "bad3.jpg", "bad4.jpg", "bad5.jpg"})
         Image(name);
     Traiter();

@@ -21,7 +21,7 @@ using converter::test::ReadBytes;
 using converter::test::TgaFixture;
 using converter::test::WriteBytes;
 using testing_support::TempFolder;
-using testing_support::WriteStandInConverter;
+using testing_support::WriteStandInScript;
 
 std::pair<int, int> SizeOf(const std::string& path)
 {
@@ -237,7 +237,7 @@ TEST_F(BatchRun, FullDiskFailsTheImageKeepsItsSourceWholeAndGoesOn)
     // plain picture, not for a detailed one of the same size.
     TempFolder tools;
     SetConverterLocationForTesting(
-        WriteStandInConverter(tools, "limited", "ulimit -f 32\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
+        WriteStandInScript(tools, "limited", "ulimit -f 32\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
     FConfig->CheckBox2->SetChecked(false);
     FConfig->CheckBox4->SetChecked(true);
     FConfig->SpinEdit2->SetText(QStringLiteral("300"));

@@ -24,7 +24,7 @@ namespace {
 using testing_support::ConverterGate;
 using testing_support::ReadText;
 using testing_support::TempFolder;
-using testing_support::WriteStandInConverter;
+using testing_support::WriteStandInScript;
 
 const TArgumentString kAnyArguments = JpegArgumentString("/nowhere/out.jpg", "150", "80", "/nowhere/in.jpg");
 
@@ -78,7 +78,7 @@ TEST_F(RunAndWaitTest, ClickQueuedDuringTheWaitIsHandledThen)
 {
     const ConverterGate gate(folder);
     // Ends once the click has opened the gate (or after 30 s, failing).
-    const std::string converter = WriteStandInConverter(folder, "slow", "exec timeout 30 cat '" + gate.path() + "'");
+    const std::string converter = WriteStandInScript(folder, "slow", "exec timeout 30 cat '" + gate.path() + "'");
     PlainForm form(&application);
     tk::TButton button(&form, &form, "Button1");
     form.Show();
@@ -96,8 +96,8 @@ TEST_F(RunAndWaitTest, ClickQueuedDuringTheWaitIsHandledThen)
 TEST_F(RunAndWaitTest, HandlerRunDuringTheWaitMayRunTheConverterItself)
 {
     const ConverterGate gate(folder);
-    const std::string outer = WriteStandInConverter(folder, "outer", "exec timeout 30 cat '" + gate.path() + "'");
-    const std::string inner = WriteStandInConverter(folder, "inner", ": > '" + gate.path() + "'");
+    const std::string outer = WriteStandInScript(folder, "outer", "exec timeout 30 cat '" + gate.path() + "'");
+    const std::string inner = WriteStandInScript(folder, "inner", ": > '" + gate.path() + "'");
     std::vector<std::string> order;
     QTimer::singleShot(0, [&] {
         order.push_back("inner starts");
@@ -113,7 +113,7 @@ TEST_F(RunAndWaitTest, ConverterRunsAtIdlePriority)
 {
     const std::string out = folder / "stat";
     const std::string converter =
-        WriteStandInConverter(folder, "probe", "read -r line < /proc/self/stat; echo \"$line\" > '" + out + "'");
+        WriteStandInScript(folder, "probe", "read -r line < /proc/self/stat; echo \"$line\" > '" + out + "'");
     ASSERT_TRUE(RunAndWait(converter, kAnyArguments));
     const std::string stat = ReadText(out);
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
@@ -140,7 +140,7 @@ TEST_F(RunAndWaitTest, FailureCarriesTheConverterReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const TConverterRun run = RunConverter(WriteStandInConverter(folder, "failing", c.body), kAnyArguments);
+        const TConverterRun run = RunConverter(WriteStandInScript(folder, "failing", c.body), kAnyArguments);
         EXPECT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.Succeeded(), c.exitCode == 0);
@@ -152,7 +152,7 @@ TEST_F(RunAndWaitTest, ConverterGetsTheListOfArgumentsUnchanged)
 {
     const std::string out = folder / "arguments";
     const std::string converter =
-        WriteStandInConverter(folder, "echo", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + "'");
+        WriteStandInScript(folder, "echo", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + "'");
     ASSERT_TRUE(RunAndWait(converter, PngArgumentString("-o \"x\".png", "", "abc", "9", "/in.jpg")));
     EXPECT_EQ(ReadText(out),
               "[-out][png][-o][./-o \"x\".png][-ratio][-resize][][][-rtype][linear][-edetail][-colors]"

@@ -3,29 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "support/StandInScript.h"
 #include "support/TempFolder.h"
 
 namespace testing_support {
-
-// Writes an executable shell script into the folder, standing in for the
-// converter where a test needs one that is slow, fails or reports what it
-// was given. Returns its path.
-inline std::string WriteStandInConverter(const TempFolder& folder, const std::string& name, const std::string& body)
-{
-    const std::string path = folder / name;
-    {
-        std::ofstream script(path, std::ios::trunc);
-        script << "#!/bin/sh\n" << body << "\n";
-        if (!script)
-            throw std::runtime_error("cannot write " + path);
-    }
-    ::chmod(path.c_str(), 0755);
-    return path;
-}
 
 // A FIFO that a stand-in converter waits at ("cat gate > /dev/null")
 // until the test lets it go on.

@@ -55,6 +55,14 @@ TEST(RepaintOnADisplay, OnlyTheFirstRepaintOfAShowingWaitsForTheWindow)
     QTimer::singleShot(0, [&] { messagesProcessed = true; });
     form->Repaint();
     EXPECT_FALSE(messagesProcessed) << "a later repaint waited for the window again";
+    // Map it again, so that Qt's idea of the window is the server's when it
+    // is destroyed (a window left unmapped behind its back upsets the tests
+    // that follow).
+    xcb_map_window(x11->connection(), static_cast<xcb_window_t>(window->winId()));
+    xcb_flush(x11->connection());
+    const auto mapped = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!window->isExposed() && std::chrono::steady_clock::now() < mapped)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 }
 
 } // namespace

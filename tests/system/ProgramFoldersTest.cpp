@@ -5,26 +5,21 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 #include "system/ExecutablePath.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadText;
 using testing_support::TempFolder;
 
 // What the probe writes into its settings file.
 const std::string kWrittenSetting = "[FMain]\r\nRadioButton2=1\r\n";
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(ProgramFolders, TheBuildFolderIsPortable)
 {
@@ -87,7 +82,7 @@ TEST_F(ProbeCopy, InAWritableFolderKeepsItsFilesBesideItself)
     const auto result = Run(true);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output, appFolder + "/program_folders_probe.ini\n" + appFolder + "/temp/\n");
-    EXPECT_EQ(ReadAll(appFolder + "/program_folders_probe.ini"), kWrittenSetting);
+    EXPECT_EQ(ReadText(appFolder + "/program_folders_probe.ini"), kWrittenSetting);
     EXPECT_FALSE(fs::exists(temp / "config"));
     EXPECT_FALSE(fs::exists(temp / "cache"));
 }
@@ -103,7 +98,7 @@ TEST_F(ProbeCopy, InAReadOnlyFolderUsesPrivateXdgFolders)
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
     }
-    EXPECT_EQ(ReadAll(temp / "config/tavelune/tavelune.ini"), kWrittenSetting);
+    EXPECT_EQ(ReadText(temp / "config/tavelune/tavelune.ini"), kWrittenSetting);
     EXPECT_EQ(std::distance(fs::directory_iterator(appFolder), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::is_empty(temp / "home"));
 }

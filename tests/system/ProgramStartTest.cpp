@@ -1,32 +1,25 @@
 #include "system/ProgramStart.h"
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "support/ScopedPath.h"
+#include "support/StandInScript.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace {
 
+using testing_support::ReadText;
 using testing_support::ScopedPath;
 using testing_support::TempFolder;
-
-std::string Script(const TempFolder& temp, const std::string& name, const std::string& body, mode_t mode = 0755)
-{
-    const std::string path = temp / name;
-    std::ofstream(path) << "#!/bin/sh\n" << body;
-    ::chmod(path.c_str(), mode);
-    return path;
-}
+using testing_support::WriteStandInScript;
 
 TEST(FindProgram, TakesTheFirstRunnableFileOfAnAbsoluteFolderOfThePath)
 {
@@ -35,10 +28,10 @@ TEST(FindProgram, TakesTheFirstRunnableFileOfAnAbsoluteFolderOfThePath)
     temp.folder("plain");
     temp.folder("folders");
     temp.folder("runnable");
-    Script(temp, "relative/info", "");
-    Script(temp, "plain/info", "", 0644);
+    WriteStandInScript(temp, "relative/info", "");
+    WriteStandInScript(temp, "plain/info", "", 0644);
     temp.folder("folders/info");
-    const std::string wanted = Script(temp, "runnable/info", "");
+    const std::string wanted = WriteStandInScript(temp, "runnable/info", "");
     ASSERT_EQ(::chdir(temp.path().c_str()), 0);
     const ScopedPath path("relative::" + temp / "missing" + ":" + temp / "plain" + ":" + temp / "folders" + ":" +
                           temp / "runnable");
@@ -53,23 +46,21 @@ TEST(StartDetached, StartsTheProgramWithEachArgumentWholeAndLeavesNoChild)
 {
     TempFolder temp;
     const std::string out = temp / "arguments";
-    const std::string program = Script(temp, "echo-args",
-                                       "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + ".part'\nmv '" +
-                                           out + ".part' '" + out + "'\n");
+    const std::string program = WriteStandInScript(temp, "echo-args",
+                                                   "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out +
+                                                       ".part'\nmv '" + out + ".part' '" + out + "'");
     ASSERT_TRUE(sys::StartDetached(program, {"-x", "two words", "line\nbreak", "$HOME", ""}));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (::access(out.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    std::stringstream written;
-    written << std::ifstream(out).rdbuf();
-    EXPECT_EQ(written.str(), "[-x][two words][line\nbreak][$HOME][]");
+    EXPECT_EQ(ReadText(out), "[-x][two words][line\nbreak][$HOME][]");
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "no child of ours is left to reap";
 }
 
 TEST(StartDetached, ReportsAProgramThatCannotStart)
 {
     TempFolder temp;
-    const std::string notRunnable = Script(temp, "plain", "", 0644);
+    const std::string notRunnable = WriteStandInScript(temp, "plain", "", 0644);
     for (const std::string& path : {notRunnable, temp / "missing", temp.path()})
         EXPECT_FALSE(sys::StartDetached(path, {})) << path;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);

@@ -4,15 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace {
 
+using testing_support::ReadText;
 using testing_support::TempFolder;
+using testing_support::WriteText;
 
 const std::string kProgram = TAVELUNE_BIN_DIR "/tavelune";
 
@@ -27,7 +29,7 @@ std::string Objcopied(const TempFolder& temp, const std::string& name, const std
 
 std::string Written(const TempFolder& temp, const std::string& name, const std::string& bytes)
 {
-    std::ofstream(temp / name, std::ios::binary) << bytes;
+    WriteText(temp / name, bytes);
     return temp / name;
 }
 
@@ -56,11 +58,7 @@ TEST(VersionBlock, RefusesEverythingButAWholeSignedBlock)
     std::string signedButShort = "\xBD\x04\xEF\xFE" + std::string(36, '\0');
     const std::string shortBlock = Written(temp, "short.bin", signedButShort);
     const std::string noSignature = Written(temp, "nosig.bin", unsigned_);
-    std::string program;
-    {
-        std::ifstream in(kProgram, std::ios::binary);
-        program.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string program = ReadText(kProgram);
     ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0644), 0);
     const std::string cases[] = {
         Objcopied(temp, "short", "--update-section .tavelune_version=" + shortBlock),
