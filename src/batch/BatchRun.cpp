@@ -163,14 +163,16 @@ void ProcessMessagesFor(int milliseconds)
 // the progress window answers however fast the images go.
 bool PauseAndCancelPoint()
 {
-    if (tk::TApplication* application = tk::Application())
+    tk::TApplication* application = tk::Application();
+    // The program is ending (the main window was closed, by a terminate
+    // signal say): the run stops as "Annuler" would stop it, rather than go
+    // on converting with no window left.
+    const auto stop = [application] { return CancelRequested || (application && application->Terminated()); };
+    if (application)
         application->ProcessMessages();
-    while (PauseRequested) {
+    while (PauseRequested && !stop())
         ProcessMessagesFor(kPauseStepMs);
-        if (CancelRequested)
-            return true;
-    }
-    return CancelRequested;
+    return stop();
 }
 
 struct Failure {
@@ -281,7 +283,13 @@ std::string BatchRun::ConvertLargeImage(std::size_t index, OutputGuard& guard)
         const std::string prefix = BackupPrefix();
         if (prefix.empty() || prefix.find('/') != std::string::npos)
             return "le préfixe de la copie de l'original est vide ou contient « / »";
-        if (const int error = sys::CopyFileReplacing(source, row.Folder + prefix + row.FileName); error != 0)
+        const std::string backup = row.Folder + prefix + row.FileName;
+        // A backup that is there already holds the image as an earlier run
+        // found it, the full-size original most often: replacing it with
+        // the reduced image would lose that for good.
+        if (struct stat info{}; ::lstat(backup.c_str(), &info) == 0)
+            return "la copie « " + prefix + row.FileName + " » existe déjà et n'est pas remplacée";
+        if (const int error = sys::CopyFileReplacing(source, backup); error != 0)
             return std::string("copie de l'original impossible : ") + std::strerror(error);
     }
     if (std::string failure = Convert(*arguments, output, guard); !failure.empty())

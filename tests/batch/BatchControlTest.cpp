@@ -55,15 +55,20 @@ protected:
     {
         return [this] { return gate.TryRelease(); };
     }
+    // A step that acts while the first conversion runs.
+    std::function<bool()> AtTheFirstConversion(std::function<void()> act) const
+    {
+        return [this, act] {
+            if (Started() != 1)
+                return false;
+            act();
+            return true;
+        };
+    }
     // A step that clicks "Pause" while the first conversion runs.
     std::function<bool()> PauseAtTheFirstConversion() const
     {
-        return [this] {
-            if (Started() != 1)
-                return false;
-            FStatus->Button2->Click();
-            return true;
-        };
+        return AtTheFirstConversion([] { FStatus->Button2->Click(); });
     }
 
     TempFolder tools;
@@ -175,9 +180,7 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
     const std::string first = Image("a.jpg");
     const std::string second = Image("b.jpg");
     TraiterWith({
-        [&] {
-            if (Started() != 1)
-                return false;
+        AtTheFirstConversion([&] {
             FStatus->Button1->Click();
             EXPECT_TRUE(FMain->Showing());
             EXPECT_FALSE(FStatus->Showing());
@@ -185,8 +188,7 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
             // "Traiter" again while the cancelled run still waits.
             Traiter();
             EXPECT_EQ(Started(), 1u);
-            return true;
-        },
+        }),
         Release(),
     });
     EXPECT_TRUE(AllStepsDone());
@@ -199,6 +201,26 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
     // replaced by its PNG; nothing after it.
     EXPECT_FALSE(Exists(first));
     EXPECT_TRUE(Exists(photos / "a.png"));
+    EXPECT_TRUE(Exists(second));
+    EXPECT_FALSE(Exists(photos / "thumbnail"));
+    EXPECT_FALSE(BatchRunInProgress());
+}
+
+// The main window closed while a run goes on (the terminate signal does
+// this while the window is hidden): the run ends after the image under way
+// instead of converting the rest with no window left.
+TEST_F(BatchControl, TheProgramEndingStopsTheRunAfterTheImageUnderWay)
+{
+    UseLargeImagesOnlyInPng();
+    const std::string first = Image("a.jpg");
+    const std::string second = Image("b.jpg");
+    TraiterWith({
+        AtTheFirstConversion([] { FMain->Close(); }),
+        Release(),
+    });
+    EXPECT_TRUE(AllStepsDone());
+    EXPECT_EQ(Started(), 1u);
+    EXPECT_FALSE(Exists(first)) << "the image under way is finished";
     EXPECT_TRUE(Exists(second));
     EXPECT_FALSE(Exists(photos / "thumbnail"));
     EXPECT_FALSE(BatchRunInProgress());

@@ -386,4 +386,25 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
     }
 }
 
+// "Traiter" a second time over the same images: the backups made by the
+// first run still hold the originals, and the images they guard are left
+// as the first run made them, each refusal named.
+TEST_F(BatchRun, ASecondRunNeverReplacesABackup)
+{
+    const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
+    ListFile("a.jpg");
+    FConfig->CheckBox2->SetChecked(false);
+    Traiter();
+    ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    const Bytes firstResult = ReadBytes(photos / "a.jpg");
+    FConfig->SpinEdit2->SetText(QStringLiteral("32"));
+    Traiter();
+    EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
+    EXPECT_EQ(ReadBytes(photos / "a.jpg"), firstResult);
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("a.jpg (grande image) : la copie « Original_a.jpg » existe déjà"))
+        << errors[0].toStdString();
+}
+
 } // namespace
