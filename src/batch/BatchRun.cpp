@@ -75,6 +75,18 @@ bool HoldsAFile(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
+// The converter's reason without what the line of the box already says: our
+// converter starts its message with its own name and the file it speaks of.
+std::string ReasonFor(std::string reason, const std::string& path)
+{
+    const std::string tool = "nconvert: ";
+    if (reason.starts_with(tool))
+        reason.erase(0, tool.size());
+    if (reason.starts_with(path + ": "))
+        reason.erase(0, path.size() + 2);
+    return reason;
+}
+
 // Keeps one pass from writing over an image that a row of the list reads,
 // or over a file that an earlier row of the same pass wrote: rows a.jpg
 // and a.JPG, or a.jpeg and a.tga, would otherwise lead to the same file.
@@ -334,7 +346,7 @@ void BatchRun::ReportFailures() const
         text += QStringLiteral("\n") + QFile::decodeName(failure.path.c_str()) +
             (failure.pass == TPass::LargeImages ? QStringLiteral(" (grande image) : ")
                                                 : QStringLiteral(" (vignette) : ")) +
-            QString::fromStdString(failure.reason);
+            QString::fromStdString(ReasonFor(failure.reason, failure.path));
     }
     if (failures_.size() > kFailuresNamed)
         text += QStringLiteral("\net %1 autre(s).").arg(failures_.size() - kFailuresNamed);

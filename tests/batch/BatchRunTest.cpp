@@ -1,10 +1,12 @@
 // The batch run from end to end with the real nconvert on real JPEG and TGA
 // files, and the faults an unlucky user meets on the way.
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "BatchFixture.h"
 #include "StandInConverter.h"
@@ -163,10 +165,15 @@ TEST_F(BatchRun, PngModeReplacesSourcesOnlyOnceTheirPngIsWritten)
     const QStringList lines = errors[0].split('\n');
     ASSERT_EQ(lines.size(), 3) << errors[0].toStdString();
     EXPECT_EQ(lines[0], "2 conversion(s) ont échoué :");
-    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString(photos / "broken.jpg") + " (grande image) : nconvert"))
-        << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith(QString::fromStdString(photos / "broken.jpg") + " (vignette) : nconvert"))
-        << lines[2].toStdString();
+    // Each line names the image once, then the converter's own reason.
+    const QString brokenPath = QString::fromStdString(photos / "broken.jpg");
+    for (const auto& [line, pass] :
+         {std::pair{lines[1], " (grande image) : "}, std::pair{lines[2], " (vignette) : "}}) {
+        EXPECT_TRUE(line.startsWith(brokenPath + pass)) << line.toStdString();
+        EXPECT_EQ(line.count(brokenPath), 1) << line.toStdString();
+        EXPECT_FALSE(line.contains("nconvert")) << line.toStdString();
+        EXPECT_GT(line.size(), brokenPath.size() + int(std::strlen(pass))) << "the reason is kept";
+    }
 }
 
 TEST_F(BatchRun, OddFileNamesAreConvertedAsTheyAre)
