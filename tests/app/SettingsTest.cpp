@@ -134,9 +134,11 @@ TEST_F(ProgramSettings, AHandEditedFileKeepsItsCommentsForeignSectionsAndValues)
     Restart();
     std::string file = "; written by hand\r\n[Ailleurs]\r\nCle=valeur\r\n\r\n" + ReadText(SettingsFile());
     file.replace(file.find("SpinEdit3=80"), 12, "SpinEdit3 = 150");
+    file.replace(file.find("SpinEdit2=150"), 13, "SpinEdit2=-20");
     WriteText(SettingsFile(), file);
     Restart();
     EXPECT_EQ(FConfig->SpinEdit3->Text(), "100") << "brought within 0 to 100";
+    EXPECT_EQ(FConfig->SpinEdit2->Text(), "-20") << "no bounds";
     Quit();
     std::string expected = file;
     expected.replace(expected.find("SpinEdit3 = 150"), 15, "SpinEdit3 =100");
