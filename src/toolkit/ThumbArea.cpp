@@ -165,7 +165,9 @@ bool ThumbArea::viewportEvent(QEvent* event)
         return true;
     }
     const Thumb& thumb = thumbs_[index];
-    QString tip = "<p>" + thumb.title.toHtmlEscaped();
+    // Escaped, since a name may hold "<" or "&"; each line unbroken, since
+    // a path has no blanks to break at.
+    QString tip = "<p style='white-space:pre'>" + thumb.title.toHtmlEscaped();
     if (!thumb.failure.isEmpty())
         tip += "<br>" + thumb.failure.toHtmlEscaped();
     QToolTip::showText(help->globalPos(), tip + "</p>", viewport(), CellOnScreen(index));
