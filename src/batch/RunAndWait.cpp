@@ -25,10 +25,11 @@ std::string LastLine(const std::string& text)
 
 } // namespace
 
-TConverterRun RunConverter(const std::string& programPath, const TArgumentString& argumentString)
+TConverterRun RunConverter(const std::string& programPath, const TArgumentString& argumentString, int passedFolder)
 {
     TConverterRun run;
     sys::ChildProcess child;
+    child.PassDescriptor(passedFolder);
     if (!child.Start(programPath, argumentString.Arguments(), true)) {
         run.reason = "le convertisseur ne démarre pas (" + std::string(std::strerror(child.StartError())) + ")";
         return run;

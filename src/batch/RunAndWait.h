@@ -20,8 +20,10 @@ struct TConverterRun {
 // one has returned). A converter that ends within the first 100 ms causes
 // no message processing at all. When the converter cannot be started, it
 // returns at once. Its standard error goes to an unnamed temporary file,
-// read once it has ended.
-TConverterRun RunConverter(const std::string& programPath, const TArgumentString& argumentString);
+// read once it has ended. A passedFolder descriptor reaches the converter
+// as sys::ChildProcess::PassedFolderPath().
+TConverterRun RunConverter(const std::string& programPath, const TArgumentString& argumentString,
+                           int passedFolder = -1);
 
 // The same, telling only whether the converter could be started.
 bool RunAndWait(const std::string& programPath, const TArgumentString& argumentString);

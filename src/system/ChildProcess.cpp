@@ -1,5 +1,6 @@
 #include "system/ChildProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include "system/Descriptor.h"
 
 extern char** environ;
 
@@ -64,6 +67,16 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
         // stays private to this program.
         posix_spawn_file_actions_adddup2(&setup.actions, errorFile_, STDERR_FILENO);
     }
+
+    // Through a duplicate above kPassedDescriptor: a dup2 of a descriptor
+    // onto its own number would leave it close-on-exec.
+    const Descriptor passed(passed_ >= 0 ? ::fcntl(passed_, F_DUPFD_CLOEXEC, kPassedDescriptor + 1) : -1);
+    if (passed_ >= 0 && passed.fd() < 0) {
+        startError_ = errno;
+        return false;
+    }
+    if (passed.fd() >= 0)
+        posix_spawn_file_actions_adddup2(&setup.actions, passed.fd(), kPassedDescriptor);
 
     sigset_t none;
     sigemptyset(&none);
@@ -143,6 +156,8 @@ void ChildProcess::Reap()
     if (WIFSIGNALED(status))
         termSignal_ = WTERMSIG(status);
 }
+
+std::string ChildProcess::PassedFolderPath() { return "/proc/self/fd/" + std::to_string(kPassedDescriptor) + "/"; }
 
 std::string ChildProcess::ErrorOutput() const
 {

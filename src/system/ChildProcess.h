@@ -29,6 +29,13 @@ public:
     // could not be started (missing, not executable, no resources).
     bool Start(const std::string& program, const std::vector<std::string>& arguments, bool captureErrorOutput);
     int StartError() const { return startError_; }
+    // Before Start: the child gets a duplicate of `fd` as its descriptor
+    // kPassedDescriptor, so that it can reach an open folder through
+    // PassedFolderPath() (a path that resolves through the descriptor, not
+    // through names that another program could change meanwhile).
+    void PassDescriptor(int fd) { passed_ = fd; }
+    static constexpr int kPassedDescriptor = 3;
+    static std::string PassedFolderPath();
 
     // Waits at most timeoutMs for the child to end and returns at once when
     // it does. True once it has ended; it is then reaped.
@@ -50,6 +57,7 @@ private:
     int pidfd_ = -1;
     int errorFile_ = -1;
     int startError_ = 0;
+    int passed_ = -1;
     bool reaped_ = false;
     int exitCode_ = -1;
     int termSignal_ = 0;
