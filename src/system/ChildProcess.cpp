@@ -149,8 +149,35 @@ void ChildProcess::Reap()
     // Either way the child is gone; without a status (it was reaped
     // elsewhere) it counts as ended by no known exit code.
     reaped_ = true;
-    if (done != pid_)
-        return;
+    if (done == pid_)
+        Record(status);
+}
+
+bool ChildProcess::ReapIfEnded()
+{
+    if (reaped_ || pid_ <= 0)
+        return reaped_;
+    int status = 0;
+    pid_t done;
+    do
+        done = ::waitpid(pid_, &status, WNOHANG);
+    while (done < 0 && errno == EINTR);
+    if (done == 0)
+        return false;
+    reaped_ = true;
+    if (done == pid_)
+        Record(status);
+    return true;
+}
+
+void ChildProcess::WaitForEnd()
+{
+    if (pid_ > 0 && !reaped_)
+        Reap();
+}
+
+void ChildProcess::Record(int status)
+{
     if (WIFEXITED(status))
         exitCode_ = WEXITSTATUS(status);
     if (WIFSIGNALED(status))

@@ -41,6 +41,15 @@ public:
     // it does. True once it has ended; it is then reaped.
     bool WaitFor(int timeoutMs);
 
+    // A descriptor that becomes readable once the child has ended (its
+    // pidfd), for an event loop to watch; -1 when the kernel gives none,
+    // and then only WaitFor can tell the end.
+    int EndDescriptor() const { return pidfd_; }
+    // Reaps the child if it has ended, without waiting. True once it has.
+    bool ReapIfEnded();
+    // Waits for the end however long it takes, then reaps the child.
+    void WaitForEnd();
+
     bool Ended() const { return reaped_; }
     // The exit code, or -1 when a signal ended it.
     int ExitCode() const { return exitCode_; }
@@ -52,6 +61,7 @@ public:
 
 private:
     void Reap();
+    void Record(int status);
 
     pid_t pid_ = -1;
     int pidfd_ = -1;
