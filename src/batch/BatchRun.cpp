@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
+#include "batch/BackupCopy.h"
+#include "batch/ConverterPool.h"
 #include "batch/FenStatus.h"
 #include "batch/OutputGuard.h"
 #include "batch/RunAndWait.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr int kPauseStepMs = 100;
 constexpr std::size_t kFailuresNamed = 5;
 
 bool g_inProgress = false;
@@ -44,16 +45,21 @@ struct InProgress {
     ~InProgress() { g_inProgress = false; }
 };
 
-// A converter that reported success has left a whole file: a regular file
-// that is not empty, at a path taken from the folder given (or the current
-// folder).
-bool HoldsAFile(const std::string& path, int folder = AT_FDCWD)
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// A converter that reported success has left a whole file at output: a
+// regular file that is not empty. Where it wrote through the descriptor of
+// output's folder, the file is looked for there. Empty when it has;
+// otherwise what is wrong.
+std::string ResultFault(const std::string& output, const sys::Descriptor* folder = nullptr)
 {
     struct stat info {};
-    return ::fstatat(folder, path.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    const int found =
+        folder ? ::fstatat(folder->fd(), NameOf(output).c_str(), &info, 0) : ::stat(output.c_str(), &info);
+    if (found == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        return {};
+    return "le convertisseur n'a écrit aucun fichier " + output;
 }
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The converter's reason without what the line of the box already says: our
 // converter starts its message with its own name and the file it speaks of.
@@ -89,32 +95,13 @@ std::optional<TArgumentString> ArgumentsFor(const TPassSettings& settings, const
 
 const char* ExtensionOf(TOutputFormat format) { return format == TOutputFormat::Png ? ".png" : ".jpg"; }
 
-// Messages go on being processed while the run is paused; the request
-// flags are looked at every 100 ms.
-void ProcessMessagesFor(int milliseconds)
+// The program is ending (the main window was closed, by a terminate signal
+// say): the run stops as "Annuler" would stop it, rather than go on
+// converting with no window left.
+bool StopRequested()
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Reached after each image of either pass. True when the run is to take
-// its cancel exit. The wait for a converter that ends within its first
-// step processes no messages, and ours mostly does: the clicks on "Pause"
-// and "Annuler" (and every other message) are taken here first, so that
-// the progress window answers however fast the images go.
-bool PauseAndCancelPoint()
-{
-    tk::TApplication* application = tk::Application();
-    // The program is ending (the main window was closed, by a terminate
-    // signal say): the run stops as "Annuler" would stop it, rather than go
-    // on converting with no window left.
-    const auto stop = [application] { return CancelRequested || (application && application->Terminated()); };
-    if (application)
-        application->ProcessMessages();
-    while (PauseRequested && !stop())
-        ProcessMessagesFor(kPauseStepMs);
-    return stop();
+    const tk::TApplication* application = tk::Application();
+    return CancelRequested || (application && application->Terminated());
 }
 
 // Flushes a folder, so that a name made or removed in it is on the disk.
@@ -127,56 +114,27 @@ void FlushFolder(const std::string& folder)
     }
 }
 
-// The backup copy of one image, from before its conversion until the
-// conversion is known to have gone well. A second name of the source file
-// (a hard link: no byte copied, owner, mode and times those of the
-// original) is made without replacing anything; a name that is there
-// already is refused, unless it still is the source itself (a run that
-// ended before converting this image made it). If the conversion fails,
-// the image is as it was, and the backup goes again.
-class Backup {
-public:
-    // Empty when the backup stands; otherwise why not.
-    std::string Make(const std::string& source, const std::string& folder, const std::string& name)
-    {
-        path_ = folder + name;
-        if (::link(source.c_str(), path_.c_str()) == 0) {
-            made_ = true;
-            FlushFolder(folder);
-            return {};
-        }
-        const int error = errno;
-        if (error == EEXIST) {
-            if (const auto backup = FileIdOf(path_); backup && backup == FileIdOf(source)) {
-                made_ = true;
-                return {};
-            }
-            return "la copie « " + name + " » existe déjà et n'est pas remplacée";
-        }
-        return std::string("copie de l'original impossible : ") + std::strerror(error);
-    }
-    // The conversion failed: the source still holds the original.
-    void Undo()
-    {
-        if (!made_)
-            return;
-        if (::unlink(path_.c_str()) == 0)
-            FlushFolder(sys::FolderOf(path_));
-        made_ = false;
-    }
-
-private:
-    std::string path_;
-    bool made_ = false;
-};
+// Why the row's "thumbnail" folder cannot receive its thumbnail, from the
+// error of opening it as a real folder.
+std::string ThumbnailFolderFault(int error)
+{
+    if (error == ELOOP)
+        return std::string("« ") + kThumbnailFolderName + " » est un lien symbolique, pas un dossier";
+    if (error == ENOTDIR)
+        return std::string("« ") + kThumbnailFolderName + " » n'est pas un dossier";
+    return std::string("dossier « ") + kThumbnailFolderName + " » inaccessible : " + std::strerror(error);
+}
 
 struct Failure {
-    std::string path;
     TPass pass;
+    std::size_t row;
+    std::string path;
     std::string reason;
+    auto operator<=>(const Failure& other) const { return std::tie(pass, row) <=> std::tie(other.pass, other.row); }
 };
 
-// What the run was asked to do, taken once as it starts.
+// What the run was asked to do, taken once as it starts: the window cannot
+// change it while the run goes on.
 struct RunRequest {
     bool backup = BackupBeforeConverting();
     std::string backupPrefix = BackupPrefix();
@@ -185,6 +143,12 @@ struct RunRequest {
     TPassSettings thumbnails = ThumbnailSettings();
 };
 
+// The two passes over the rows, each on a pool of converters: every row
+// of the pass is handed to the pool, which runs as many at once as it may;
+// a row's own steps come just before its converter starts (the checks, the
+// backup) and once it has ended (the result checked, a PNG's source
+// removed, the counts). Pass 2 begins once every conversion of pass 1 has
+// ended, and reads what pass 1 left for each row.
 class BatchRun {
 public:
     explicit BatchRun(const std::vector<TBatchRow>& rows)
@@ -194,22 +158,20 @@ public:
             readFrom_.push_back(row.Folder + row.FileName);
     }
 
-    // Each pass returns false when the run is cancelled.
-    bool LargeImagesPass();
-    bool ThumbnailsPass();
-    void ReportFailures() const;
+    // False when the run is cancelled; it returns once the conversions
+    // under way have ended all the same.
+    bool RunPass(TPass pass);
+    // The failures met, in the order of the passes and the rows.
+    void ReportFailures();
 
 private:
-    // Converts every row with convert, which gives why a row failed (empty
-    // when it did not); false when the run is cancelled.
-    bool RunPass(TPass pass, const std::function<std::string(std::size_t, TOutputGuard&)>& convert);
-    std::string ConvertLargeImage(std::size_t index, TOutputGuard& guard);
-    std::string ConvertThumbnail(std::size_t index, TOutputGuard& guard);
-    // Runs the converter; its output counts once it is a whole file.
-    std::string Convert(const TArgumentString& arguments, const std::string& output, TOutputGuard& guard,
-                        const sys::Descriptor* folder = nullptr);
-    // After each image: the pause and cancel point, then the counts.
-    bool ImageDone(TPass pass);
+    TConverterJob LargeImageJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool);
+    TConverterJob ThumbnailJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool);
+    std::string RemoveReplacedSource(std::size_t index, const std::string& source, const std::string& output,
+                                     TOutputGuard& guard);
+    void MakeThumbnailFolders();
+    // A row's conversion has ended; failure is why it failed, or empty.
+    void ImageEnded(TPass pass, std::size_t index, std::string failure, TConverterPool& pool);
 
     const std::vector<TBatchRow>& rows_;
     const RunRequest request_;
@@ -224,38 +186,104 @@ private:
     std::vector<Failure> failures_;
 };
 
-bool BatchRun::ImageDone(TPass pass)
-{
-    if (PauseAndCancelPoint())
-        return false;
-    ++ProcessedCount;
-    RemainingCount = total_ - ProcessedCount;
-    FStatus->ShowImageDone(pass, ProcessedCount, RemainingCount);
-    return true;
-}
-
-bool BatchRun::RunPass(TPass pass, const std::function<std::string(std::size_t, TOutputGuard&)>& convert)
+bool BatchRun::RunPass(TPass pass)
 {
     FStatus->BeginPass(pass, total_);
     ProcessedCount = 0;
+    if (pass == TPass::Thumbnails)
+        MakeThumbnailFolders();
     TOutputGuard guard(readFrom_);
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (std::string reason = convert(i, guard); !reason.empty())
-            failures_.push_back({readFrom_[i], pass, std::move(reason)});
-        if (!ImageDone(pass))
-            return false;
-    }
+    TConverterPool pool;
+    // "Pause" holds back every conversion not yet started; "Annuler"
+    // starts none more.
+    const auto followRequests = [&pool] {
+        pool.SetPaused(PauseRequested);
+        if (StopRequested())
+            pool.Cancel();
+    };
+    followRequests();
+    FStatus->OnRequestsChanged = followRequests;
+    for (std::size_t i = 0; i < rows_.size() && !pool.Cancelled(); ++i)
+        pool.Submit(pass == TPass::LargeImages ? LargeImageJob(i, guard, pool) : ThumbnailJob(i, guard, pool));
+    pool.WaitUntilIdle();
+    FStatus->OnRequestsChanged = nullptr;
+    if (StopRequested())
+        return false;
     FStatus->FinishPass(pass);
     return true;
 }
 
-bool BatchRun::LargeImagesPass()
+void BatchRun::ImageEnded(TPass pass, std::size_t index, std::string failure, TConverterPool& pool)
 {
-    return RunPass(TPass::LargeImages,
-                   [this](std::size_t i, TOutputGuard& guard) { return ConvertLargeImage(i, guard); });
+    if (!failure.empty())
+        failures_.push_back({pass, index, readFrom_[index], std::move(failure)});
+    // An image that ends after "Annuler" is not counted; the window is
+    // gone already.
+    if (StopRequested()) {
+        pool.Cancel();
+        return;
+    }
+    ++ProcessedCount;
+    RemainingCount = total_ - ProcessedCount;
+    FStatus->ShowImageDone(pass, ProcessedCount, RemainingCount);
 }
 
-bool BatchRun::ThumbnailsPass()
+TConverterJob BatchRun::LargeImageJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool)
+{
+    const TBatchRow& row = rows_[index];
+    const std::string source = row.Folder + row.FileName;
+    const TPassSettings& settings = request_.large;
+    const std::string output = LargeImageOutput(source, settings.format);
+    const std::string backupName = request_.backupPrefix + row.FileName;
+    const bool removesSource = RemovesSource(source, settings.format);
+
+    TConverterJob job;
+    job.program = ConverterPath;
+    job.arguments = *ArgumentsFor(settings, output, source);
+    job.writes = {output};
+    if (request_.backup)
+        job.writes.push_back(row.Folder + backupName);
+    if (removesSource)
+        job.writes.push_back(source);
+    const auto backup = std::make_shared<TBackupCopy>();
+    job.beforeStart = [this, index, source, output, backupName, backup, &guard]() -> std::string {
+        if (std::string refusal = guard.Refusal(index, output, true); !refusal.empty())
+            return refusal;
+        if (request_.backup)
+            return backup->Make(source, rows_[index].Folder, backupName);
+        return {};
+    };
+    job.done = [this, index, source, output, removesSource, backup, &guard, &pool](const TConverterRun& run) {
+        std::string failure = run.Succeeded() ? ResultFault(output) : run.reason;
+        if (!failure.empty()) {
+            // The converter writes whole or not at all: the source is as
+            // it was, and holds the original the backup would keep.
+            backup->Undo();
+        } else {
+            guard.Written(output);
+            if (removesSource)
+                failure = RemoveReplacedSource(index, source, output, guard);
+        }
+        ImageEnded(TPass::LargeImages, index, std::move(failure), pool);
+    };
+    return job;
+}
+
+// The PNG is whole and on the disk: its source may go.
+std::string BatchRun::RemoveReplacedSource(std::size_t index, const std::string& source, const std::string& output,
+                                           TOutputGuard& guard)
+{
+    const std::optional<TFileId> id = FileIdOf(source);
+    if (!sys::DeleteFile(source))
+        return "« " + NameOf(output) +
+            " » est écrit, mais l'original n'a pas pu être supprimé : " + std::strerror(errno);
+    FlushFolder(rows_[index].Folder);
+    readFrom_[index] = output;
+    guard.SourceRemoved(index, id);
+    return {};
+}
+
+void BatchRun::MakeThumbnailFolders()
 {
     // One level only, in every folder that holds a listed image; a folder
     // that is there already is used as it is, once it proves a real folder.
@@ -263,82 +291,48 @@ bool BatchRun::ThumbnailsPass()
         if (::mkdir((folder + kThumbnailFolderName).c_str(), 0777) != 0 && errno != EEXIST)
             thumbnailFolderFaults_[folder] = std::string("impossible de créer le dossier « ") + kThumbnailFolderName +
                 " » : " + std::strerror(errno);
-    return RunPass(TPass::Thumbnails,
-                   [this](std::size_t i, TOutputGuard& guard) { return ConvertThumbnail(i, guard); });
 }
 
-std::string BatchRun::Convert(const TArgumentString& arguments, const std::string& output, TOutputGuard& guard,
-                              const sys::Descriptor* folder)
-{
-    const TConverterRun run = RunConverter(ConverterPath, arguments, folder ? folder->fd() : -1);
-    if (!run.Succeeded())
-        return folder ? WithFolderNamed(run.reason, sys::FolderOf(output) + "/") : run.reason;
-    if (folder ? !HoldsAFile(NameOf(output), folder->fd()) : !HoldsAFile(output))
-        return "le convertisseur n'a écrit aucun fichier " + output;
-    guard.Written(output);
-    return {};
-}
-
-std::string BatchRun::ConvertLargeImage(std::size_t index, TOutputGuard& guard)
+TConverterJob BatchRun::ThumbnailJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool)
 {
     const TBatchRow& row = rows_[index];
-    const std::string source = row.Folder + row.FileName;
-    const TPassSettings& settings = request_.large;
-    const std::string output = LargeImageOutput(source, settings.format);
-    if (std::string refusal = guard.Refusal(index, output, true); !refusal.empty())
-        return refusal;
-    Backup backup;
-    if (request_.backup)
-        if (std::string refusal = backup.Make(source, row.Folder, request_.backupPrefix + row.FileName);
-            !refusal.empty())
-            return refusal;
-    if (std::string failure = Convert(*ArgumentsFor(settings, output, source), output, guard); !failure.empty()) {
-        backup.Undo();
-        return failure;
-    }
-    if (!RemovesSource(source, settings.format))
-        return {};
-    // The PNG is whole and on the disk: its source may go.
-    const std::optional<TFileId> id = FileIdOf(source);
-    if (!sys::DeleteFile(source))
-        return "« " + NameOf(output) +
-            " » est écrit, mais l'original n'a pas pu être supprimé : " + std::strerror(errno);
-    FlushFolder(row.Folder);
-    readFrom_[index] = output;
-    guard.SourceRemoved(index, id);
-    return {};
-}
-
-std::string BatchRun::ConvertThumbnail(std::size_t index, TOutputGuard& guard)
-{
-    const TBatchRow& row = rows_[index];
-    if (const auto fault = thumbnailFolderFaults_.find(row.Folder); fault != thumbnailFolderFaults_.end())
-        return fault->second;
-    // The converter writes through this descriptor: a link planted in the
-    // folder's place later cannot send the thumbnail anywhere else.
-    const std::string folderPath = row.Folder + kThumbnailFolderName;
-    const sys::Descriptor folder = sys::OpenRealFolder(folderPath);
-    if (folder.fd() < 0) {
-        const int error = errno;
-        if (error == ELOOP)
-            return std::string("« ") + kThumbnailFolderName + " » est un lien symbolique, pas un dossier";
-        if (error == ENOTDIR)
-            return std::string("« ") + kThumbnailFolderName + " » n'est pas un dossier";
-        return std::string("dossier « ") + kThumbnailFolderName + " » inaccessible : " + std::strerror(error);
-    }
     const TPassSettings& settings = request_.thumbnails;
+    const std::string folderPath = row.Folder + kThumbnailFolderName;
     const std::string name = WithExtension(request_.thumbnailPrefix + row.FileName, ExtensionOf(settings.format));
     const std::string output = folderPath + "/" + name;
-    if (std::string refusal = guard.Refusal(index, output, false); !refusal.empty())
-        return refusal;
-    const std::string passedOutput = sys::ChildProcess::PassedFolderPath() + name;
-    return Convert(*ArgumentsFor(settings, passedOutput, readFrom_[index]), output, guard, &folder);
+
+    TConverterJob job;
+    job.program = ConverterPath;
+    // The converter writes through the folder's descriptor, which the run
+    // opens just before it starts: a link planted in the folder's place
+    // later cannot send the thumbnail anywhere else.
+    job.arguments = *ArgumentsFor(settings, sys::ChildProcess::PassedFolderPath() + name, readFrom_[index]);
+    job.writes = {output};
+    job.passedFolder = std::make_shared<sys::Descriptor>();
+    job.beforeStart = [this, index, folderPath, output, folder = job.passedFolder, &guard]() -> std::string {
+        if (const auto fault = thumbnailFolderFaults_.find(rows_[index].Folder); fault != thumbnailFolderFaults_.end())
+            return fault->second;
+        *folder = sys::OpenRealFolder(folderPath);
+        if (folder->fd() < 0)
+            return ThumbnailFolderFault(errno);
+        return guard.Refusal(index, output, false);
+    };
+    job.done = [this, index, output, folder = job.passedFolder, &guard, &pool](const TConverterRun& run) {
+        std::string failure;
+        if (!run.Succeeded())
+            failure = WithFolderNamed(run.reason, sys::FolderOf(output) + "/");
+        else if (failure = ResultFault(output, folder.get()); failure.empty())
+            guard.Written(output);
+        ImageEnded(TPass::Thumbnails, index, std::move(failure), pool);
+    };
+    return job;
 }
 
-void BatchRun::ReportFailures() const
+void BatchRun::ReportFailures()
 {
     if (failures_.empty())
         return;
+    std::sort(failures_.begin(), failures_.end());
     QString text = QStringLiteral("%1 conversion(s) ont échoué :").arg(failures_.size());
     for (std::size_t i = 0; i < failures_.size() && i < kFailuresNamed; ++i) {
         const Failure& failure = failures_[i];
@@ -398,12 +392,17 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
     ConverterPath = ConverterLocation();
 
     BatchRun run(rows);
-    if (LargeImagesPassEnabled() && !run.LargeImagesPass())
-        return;
-    if (ThumbnailsPassEnabled() && !run.ThumbnailsPass())
-        return;
-
-    mainWindow.Show();
-    FStatus->Hide();
-    run.ReportFailures();
+    const bool largeImages = LargeImagesPassEnabled();
+    const bool thumbnails = ThumbnailsPassEnabled();
+    const bool completed =
+        (!largeImages || run.RunPass(TPass::LargeImages)) && (!thumbnails || run.RunPass(TPass::Thumbnails));
+    // "Annuler" has shown the main window and closed this one already.
+    if (completed) {
+        mainWindow.Show();
+        FStatus->Hide();
+    }
+    // A cancelled run names the failures it met too; a program that is
+    // ending has no one to tell.
+    if (const tk::TApplication* application = tk::Application(); !application || !application->Terminated())
+        run.ReportFailures();
 }

@@ -13,9 +13,16 @@ namespace {
 
 constexpr std::uint64_t kMinMargin = std::uint64_t(256) << 20;
 
+int g_capacityForTesting = 0;
+
 } // namespace
 
-int TConverterPool::DefaultCapacity() { return sys::UsableProcessorCount(); }
+int TConverterPool::DefaultCapacity()
+{
+    return g_capacityForTesting > 0 ? g_capacityForTesting : sys::UsableProcessorCount();
+}
+
+void TConverterPool::SetDefaultCapacityForTesting(int capacity) { g_capacityForTesting = capacity; }
 
 std::uint64_t TConverterPool::MachineMemoryBudget()
 {
@@ -128,7 +135,8 @@ void TConverterPool::Start(Queued next)
     }
     entry->child = std::make_unique<TConverterChild>(this);
     TConverterChild* child = entry->child.get();
-    if (!child->Start(entry->job.program, entry->job.arguments.Arguments())) {
+    const int passedFolder = entry->job.passedFolder ? entry->job.passedFolder->fd() : -1;
+    if (!child->Start(entry->job.program, entry->job.arguments.Arguments(), passedFolder)) {
         const TConverterRun run = child->Result();
         TConverterJob job = giveBack();
         Finish(job, run);

@@ -13,6 +13,7 @@
 #include "batch/ArgumentString.h"
 #include "batch/ConverterChild.h"
 #include "batch/PathClaims.h"
+#include "system/Descriptor.h"
 
 // One conversion for the pool.
 struct TConverterJob {
@@ -29,6 +30,9 @@ struct TConverterJob {
     // say). A non-empty answer is why the job cannot run: no converter
     // starts, and done receives a run that did not start, with that reason.
     std::function<std::string()> beforeStart;
+    // A folder the converter reaches as sys::ChildProcess::PassedFolderPath(),
+    // when beforeStart has opened one into it; held until the job is done.
+    std::shared_ptr<sys::Descriptor> passedFolder;
     // Called once the converter has ended (or could not start) with how it
     // went; never for a job that Cancel dropped. It may submit, pause or
     // cancel.
@@ -53,6 +57,8 @@ public:
 
     // As many converters as the processors this program may run on.
     static int DefaultCapacity();
+    // Tests choose how many run at once; 0 gives back the processor count.
+    static void SetDefaultCapacityForTesting(int capacity);
     // The machine's available memory (its control groups' limits included)
     // less a margin for everything else: a sixteenth of its memory, at least
     // 256 MiB. With nothing known, no limit.

@@ -119,6 +119,8 @@ void TFStatus::Button2Click(tk::TComponent*)
 {
     PauseRequested = !PauseRequested;
     Button2->SetCaption(PauseRequested ? QStringLiteral("Reprendre") : QStringLiteral("Pause"));
+    if (OnRequestsChanged)
+        OnRequestsChanged();
 }
 
 void TFStatus::Button1Click(tk::TComponent*)
@@ -127,6 +129,8 @@ void TFStatus::Button1Click(tk::TComponent*)
     if (tk::TForm* main = tk::Application()->MainForm())
         main->Show();
     Close();
+    if (OnRequestsChanged)
+        OnRequestsChanged();
 }
 
 // Closing the window while the run is paused would leave no window to

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
 #include "toolkit/GroupBox.h"
@@ -31,6 +33,10 @@ public:
     // Sets both counts and repaints the window at once.
     void ShowImageDone(TPass pass, int processed, int remaining);
     void FinishPass(TPass pass);
+
+    // Runs after "Pause"/"Reprendre" and "Annuler" have set the flags, so
+    // that the run under way follows them at once.
+    std::function<void()> OnRequestsChanged;
 
     void Button1Click(tk::TComponent* Sender);
     void Button2Click(tk::TComponent* Sender);

@@ -6,6 +6,7 @@
 #include "BatchFixture.h"
 #include "StandInConverter.h"
 #include "batch/BatchRun.h"
+#include "batch/ConverterPool.h"
 #include "support/TextFile.h"
 
 namespace {
@@ -20,12 +21,20 @@ protected:
     void SetUp() override
     {
         BatchFixture::SetUp();
+        // One conversion at a time, as the gate lets each go on; the pool's
+        // own cases run several.
+        TConverterPool::SetDefaultCapacityForTesting(1);
         // Notes each conversion's output path as it starts, waits at the
         // gate, then writes a small output.
         SetConverterLocationForTesting(WriteStandInScript(tools, "gated",
                                                           "echo \"$4\" >> '" + log + "'\ntimeout 30 cat '" +
                                                               gate.path() +
                                                               "' > /dev/null || exit 9\nprintf x > \"$4\""));
+    }
+    void TearDown() override
+    {
+        TConverterPool::SetDefaultCapacityForTesting(0);
+        BatchFixture::TearDown();
     }
     // Conversions started so far.
     std::size_t Started() const
@@ -84,13 +93,13 @@ TEST_F(BatchControl, PauseDuringAConversionTakesEffectOnceItHasEnded)
     TraiterWith({
         PauseAtTheFirstConversion(),
         Release(),
-        // The first source goes once its conversion is over, just before
-        // the pause point: from then on only the pause processes messages.
+        // The first source goes once its conversion is over; it counts as
+        // it ends, and nothing more starts.
         [&] {
             if (Exists(first))
                 return false;
             EXPECT_EQ(Started(), 1u) << "the second conversion began despite the pause";
-            EXPECT_EQ(ProcessedCount, 0);
+            EXPECT_EQ(ProcessedCount, 1);
             EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
             FStatus->Button2->Click();
             return true;
@@ -130,8 +139,8 @@ TEST_P(CancelDuringThePause, EndsTheRunAndTheNextRunStartsPaused)
     EXPECT_TRUE(AllStepsDone());
     EXPECT_EQ(Started(), 1u);
     EXPECT_TRUE(Exists(second));
-    EXPECT_EQ(ProcessedCount, 0) << "the image ended before the cancel is not counted";
-    EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) :");
+    EXPECT_EQ(ProcessedCount, 1) << "the image ended before the cancel counts";
+    EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) : 1");
     EXPECT_TRUE(FMain->Showing());
     EXPECT_TRUE(FMain->Button1->Enabled());
     EXPECT_FALSE(FStatus->Showing());
@@ -140,26 +149,23 @@ TEST_P(CancelDuringThePause, EndsTheRunAndTheNextRunStartsPaused)
     EXPECT_TRUE(PauseRequested);
     EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
 
-    // The next run converts its first image, then waits for "Reprendre".
+    // The next run starts nothing until "Reprendre".
     FMain->ListView1->Clear();
-    const std::string third = Image("c.jpg");
+    Image("c.jpg");
     Image("d.jpg");
+    int turns = 0;
     TraiterWith({
         [&] {
-            if (Started() != 2)
+            if (!FStatus->Showing() || ++turns < 10)
                 return false;
+            EXPECT_EQ(Started(), 1u) << "a conversion began despite the pause";
             EXPECT_FALSE(CancelRequested);
             EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
-            return true;
-        },
-        Release(),
-        [&] {
-            if (Exists(third))
-                return false;
-            EXPECT_EQ(Started(), 2u);
             FStatus->Button2->Click();
             return true;
         },
+        [&] { return Started() == 2; },
+        Release(),
         [&] { return Started() == 3; },
         Release(),
     });

@@ -13,6 +13,7 @@
 
 #include "BatchFixture.h"
 #include "StandInConverter.h"
+#include "batch/ConverterPool.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/TestPictures.h"
@@ -345,56 +346,62 @@ TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)
     EXPECT_TRUE(errors[0].startsWith("2 conversion(s) ont échoué :")) << errors[0].toStdString();
 }
 
-// Our converter mostly ends within the first step of the wait, which then
-// processes no messages; the progress window's buttons must answer all the
-// same, at the end of the image under way.
+// The real converter, quick as it is: once "Annuler" or "Pause" is clicked,
+// no conversion starts; the one under way, if any, ends whole.
 TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
 {
+    // One at a time, so that the images after the first wait.
+    TConverterPool::SetDefaultCapacityForTesting(1);
     struct Case {
         const char* name;
         bool cancel;
     } cases[] = {{"Annuler", true}, {"Pause", false}};
+    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FMain->ListView1->Clear();
-        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
-            std::filesystem::remove(photos / ("Original_" + std::string(name)));
+        for (const std::string& name : names) {
+            std::filesystem::remove(photos / ("Original_" + name));
             Jpeg(name, 200, 100);
             ListFile(name);
         }
-        const Bytes untouched = ReadBytes(photos / "b.jpg");
+        const Bytes untouched = ReadBytes(photos / "c.jpg");
         const auto firstDone = [&] {
             return Exists(photos / "Original_a.jpg") && SizeOf(photos / "a.jpg").first == 64;
         };
         bool clicked = false;
         bool checkedWhilePaused = false;
-        // Runs on every pass of the message loop that the run allows.
+        int turnsPaused = 0;
+        // Runs on every pass of the message loop.
         QTimer driver;
         QObject::connect(&driver, &QTimer::timeout, [&] {
             if (!clicked && firstDone()) {
                 clicked = true;
                 (c.cancel ? FStatus->Button1 : FStatus->Button2)->Click();
-            } else if (clicked && !c.cancel && !checkedWhilePaused) {
+            } else if (clicked && !c.cancel && !checkedWhilePaused && ++turnsPaused == 20) {
                 checkedWhilePaused = true;
-                EXPECT_EQ(ReadBytes(photos / "b.jpg"), untouched) << "the run went on despite the pause";
+                EXPECT_EQ(ReadBytes(photos / "c.jpg"), untouched) << "the run went on despite the pause";
                 EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
                 FStatus->Button2->Click();
             }
         });
-        driver.start(0);
+        driver.start(1);
         Traiter();
         driver.stop();
         EXPECT_TRUE(clicked);
         EXPECT_TRUE(FMain->Showing());
+        EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
         if (c.cancel) {
-            EXPECT_EQ(ReadBytes(photos / "b.jpg"), untouched) << "the run went on after Annuler";
-            EXPECT_EQ(ProcessedCount, 0);
+            EXPECT_EQ(ReadBytes(photos / "c.jpg"), untouched) << "the run went on after Annuler";
+            EXPECT_FALSE(Exists(photos / "Original_c.jpg"));
+            EXPECT_LE(ProcessedCount, 2);
         } else {
             EXPECT_TRUE(checkedWhilePaused);
-            EXPECT_EQ(SizeOf(photos / "c.jpg"), std::make_pair(64, 32));
+            EXPECT_EQ(SizeOf(photos / "d.jpg"), std::make_pair(64, 32));
             EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
         }
     }
+    TConverterPool::SetDefaultCapacityForTesting(0);
 }
 
 // "Traiter" a second time over the same images: the backups made by the
