@@ -167,6 +167,39 @@ TEST_F(Installed, TheConverterUsesTheSystemsCodecLibraries)
     EXPECT_EQ(ReadText(out / "icon.png").at(25), 3) << "not a palette PNG";
 }
 
+// What a Debian packager runs on the installed files.
+struct PackagerCheck {
+    const char* name;
+    std::vector<std::string> argv; // the tool, its options, then paths under the prefix
+};
+
+void PrintTo(const PackagerCheck& check, std::ostream* os) { *os << check.name; }
+
+class PackagerChecks : public Installed, public ::testing::WithParamInterface<PackagerCheck> {};
+
+TEST_P(PackagerChecks, Pass)
+{
+    std::vector<std::string> argv = GetParam().argv;
+    if (::access(argv[0].c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs " << argv[0] << " (scripts/setup installs it)";
+    for (std::string& argument : argv)
+        if (argument.rfind("lib/", 0) == 0 || argument.rfind("share/", 0) == 0)
+            argument = At(argument);
+    const auto result = RunProgram(argv, {kPath, "HOME=" + temp->path()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+// Debian 12's own start-up files carry no control-flow protection marks, so
+// no program linked there has them: hardening-check leaves that check out.
+INSTANTIATE_TEST_SUITE_P(Tools, PackagerChecks,
+                         ::testing::Values(PackagerCheck{"HardeningOfBothPrograms",
+                                                         {"/usr/bin/hardening-check", "--nocfprotection",
+                                                          "lib/tavelune/tavelune", "lib/tavelune/nconvert"}},
+                                           PackagerCheck{"AppStreamFile",
+                                                         {"/usr/bin/appstreamcli", "validate", "--no-net", "--strict",
+                                                          "share/metainfo/org.example.tavelune.metainfo.xml"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Installed, TheIconsHaveTheirSizes)
 {
     EXPECT_EQ(PngSize(At("share/icons/hicolor/48x48/apps/tavelune.png")), std::make_pair(48, 48));
