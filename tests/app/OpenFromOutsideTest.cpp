@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "ProgramFixture.h"
+#include "app/CommandLine.h"
 #include "app/OpenFolder.h"
 #include "support/TempFolder.h"
 
@@ -67,7 +68,7 @@ TEST_P(StartArguments, ChooseTheFolderAndListIt)
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments)
         arguments.push_back(temp / argument);
-    OpenStartFolder(arguments);
+    OpenStartFolder(ReadCommandLine(arguments).folder);
     // The folder is chosen once the message loop runs, not before.
     EXPECT_TRUE(EditText().isEmpty());
     QTRY_COMPARE(FinishedBoxes(), 1);
