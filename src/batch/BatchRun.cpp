@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "batch/ConverterReason.h"
 #include "batch/FenStatus.h"
 #include "batch/RunAndWait.h"
 #include "batch/RunSettings.h"
@@ -346,7 +347,7 @@ void BatchRun::ReportFailures() const
         text += QStringLiteral("\n") + QFile::decodeName(failure.path.c_str()) +
             (failure.pass == TPass::LargeImages ? QStringLiteral(" (grande image) : ")
                                                 : QStringLiteral(" (vignette) : ")) +
-            QString::fromStdString(ReasonFor(failure.reason, failure.path));
+            QString::fromStdString(FrenchConverterReason(ReasonFor(failure.reason, failure.path)));
     }
     if (failures_.size() > kFailuresNamed)
         text += QStringLiteral("\net %1 autre(s).").arg(failures_.size() - kFailuresNamed);
