@@ -16,6 +16,7 @@
 #include "batch/ConverterReason.h"
 #include "batch/FenStatus.h"
 #include "batch/RunAndWait.h"
+#include "batch/RunEndNotice.h"
 #include "batch/RunSettings.h"
 #include "state/RunState.h"
 #include "system/AsciiCase.h"
@@ -207,6 +208,7 @@ public:
     bool LargeImagesPass();
     bool ThumbnailsPass();
     void ReportFailures() const;
+    int FailureCount() const { return int(failures_.size()); }
 
 private:
     // Converts every row with convert, which gives why a row failed (empty
@@ -391,6 +393,7 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
         return;
     }
     const InProgress inProgress;
+    const auto started = std::chrono::steady_clock::now();
     CancelRequested = false;
     disableCommands();
     mainWindow.Hide();
@@ -403,6 +406,8 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
     if (ThumbnailsPassEnabled() && !run.ThumbnailsPass())
         return;
 
+    NotifyRunEnded({std::chrono::steady_clock::now() - started, FStatus->Widget()->isActiveWindow(), int(rows.size()),
+                    run.FailureCount()});
     mainWindow.Show();
     FStatus->Hide();
     run.ReportFailures();

@@ -71,7 +71,8 @@ TEST_P(StartArguments, ChooseTheFolderAndListIt)
     OpenStartFolder(ReadCommandLine(arguments).folder);
     // The folder is chosen once the message loop runs, not before.
     EXPECT_TRUE(EditText().isEmpty());
-    QTRY_COMPARE(FinishedBoxes(), 1);
+    // QTRY_COMPARE would report a time-out to QTest, not to this test.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FinishedBoxes() == 1; }, 5000));
     EXPECT_EQ(EditText(), QFile::decodeName((temp / c.folder).c_str()));
     EXPECT_EQ(RowNames(), c.rows);
     EXPECT_EQ(boxes.boxes.size(), 1u);
@@ -101,7 +102,8 @@ TEST_F(OpenFromOutside, AMissingPathGivesTheErrorBoxAndAnEmptyEdit)
 TEST_F(OpenFromOutside, AMissingStartArgumentGivesTheErrorBoxOnce)
 {
     OpenStartFolder({temp / "gone"});
-    QTRY_COMPARE(boxes.boxes.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, 5000));
+    EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes.front().title, "Erreur");
     EXPECT_TRUE(EditText().isEmpty());
     EXPECT_EQ(FinishedBoxes(), 0);
