@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       ::unlink(path.c_str());
                                       ::mkfifo(path.c_str(), 0644);
                                   },
-                                  true, "not a regular file"},
+                                  true, "n'est pas un fichier ordinaire"},
                     ChangedSource{"NowAFolder",
                                   [](const std::string& path) {
                                       ::unlink(path.c_str());
