@@ -16,9 +16,11 @@
 
 #include "batch/BackupCopy.h"
 #include "batch/ConverterPool.h"
+#include "batch/ConverterReason.h"
 #include "batch/FenStatus.h"
 #include "batch/OutputGuard.h"
 #include "batch/RunAndWait.h"
+#include "batch/RunEndNotice.h"
 #include "batch/RunOutputs.h"
 #include "batch/RunSettings.h"
 #include "batch/SettingsCheck.h"
@@ -163,6 +165,7 @@ public:
     bool RunPass(TPass pass);
     // The failures met, in the order of the passes and the rows.
     void ReportFailures();
+    int FailureCount() const { return int(failures_.size()); }
 
 private:
     TConverterJob LargeImageJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool);
@@ -339,7 +342,7 @@ void BatchRun::ReportFailures()
         text += QStringLiteral("\n") + QFile::decodeName(failure.path.c_str()) +
             (failure.pass == TPass::LargeImages ? QStringLiteral(" (grande image) : ")
                                                 : QStringLiteral(" (vignette) : ")) +
-            QString::fromStdString(ReasonFor(failure.reason, failure.path));
+            QString::fromStdString(FrenchConverterReason(ReasonFor(failure.reason, failure.path)));
     }
     if (failures_.size() > kFailuresNamed)
         text += QStringLiteral("\net %1 autre(s).").arg(failures_.size() - kFailuresNamed);
@@ -385,6 +388,7 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
         return;
     }
     const InProgress inProgress;
+    const auto started = std::chrono::steady_clock::now();
     CancelRequested = false;
     disableCommands();
     mainWindow.Hide();
@@ -398,6 +402,8 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
         (!largeImages || run.RunPass(TPass::LargeImages)) && (!thumbnails || run.RunPass(TPass::Thumbnails));
     // "Annuler" has shown the main window and closed this one already.
     if (completed) {
+        NotifyRunEnded({std::chrono::steady_clock::now() - started, FStatus->Widget()->isActiveWindow(),
+                        int(rows.size()), run.FailureCount()});
         mainWindow.Show();
         FStatus->Hide();
     }
