@@ -202,10 +202,14 @@ int TForm::ShowModal()
     // button of its own, and the window manager keeps it with the main
     // window, above it, minimised and restored together with it.
     const Qt::WindowFlags flags = window_->windowFlags();
-    window_->setWindowFlags(WithoutMinimise(flags));
-    window_->setWindowModality(Qt::ApplicationModal);
+    Qt::WindowFlags modal = WithoutMinimise(flags);
     TForm* main = Application() ? Application()->MainForm() : nullptr;
-    if (main && main != this && main->window_->windowHandle()) {
+    const bool ofMain = main && main != this && main->window_->windowHandle();
+    if (ofMain)
+        modal = (modal & ~Qt::WindowType_Mask) | Qt::Dialog;
+    window_->setWindowFlags(modal);
+    window_->setWindowModality(Qt::ApplicationModal);
+    if (ofMain) {
         window_->winId();
         window_->windowHandle()->setTransientParent(main->window_->windowHandle());
     }
