@@ -11,13 +11,16 @@ SteadyTree::SteadyTree(QTreeView* tree) : QObject(tree), tree_(tree)
     QAbstractItemModel* model = tree->model();
     // Connected after the view's own handlers, so the view has taken each
     // change in when Restore looks at it.
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { Remember(); });
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { Remember(); });
-    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { Remember(); });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { Restore(); });
-    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { Restore(); });
+    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, changed, this, [this] { Restore(); });
     connect(model, &QAbstractItemModel::layoutChanged, this, [this] { Restore(); });
-    connect(tree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { touched_ = true; });
+    // The row at the top is the one the user scrolled to; what the view
+    // shows there in the middle of a change of the model is no guide.
+    connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (touched_ && !restoring_)
+            Remember();
+    });
+    connect(tree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { Touch(); });
     tree->installEventFilter(this);
     tree->viewport()->installEventFilter(this);
 }
@@ -29,11 +32,11 @@ bool SteadyTree::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::Wheel:
-        touched_ = true;
+        Touch();
         break;
     case QEvent::Resize:
         // The view's size is known only once it is laid out on the screen.
-        if (watched == tree_->viewport())
+        if (watched == tree_->viewport() && !touched_)
             Restore();
         break;
     default:
@@ -42,15 +45,25 @@ bool SteadyTree::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void SteadyTree::Touch()
+{
+    if (!touched_) {
+        touched_ = true;
+        Remember();
+    }
+}
+
 void SteadyTree::Remember() { top_ = tree_->indexAt(QPoint(1, 1)); }
 
 void SteadyTree::Restore()
 {
+    restoring_ = true;
     const QModelIndex current = tree_->currentIndex();
     if (!touched_ && current.isValid())
         tree_->scrollTo(current, QAbstractItemView::PositionAtCenter);
     else if (top_.isValid())
         tree_->scrollTo(top_, QAbstractItemView::PositionAtTop);
+    restoring_ = false;
 }
 
 } // namespace tk

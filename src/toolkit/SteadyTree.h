@@ -20,12 +20,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Touch();
     void Remember();
     void Restore();
 
     QTreeView* tree_;
     QPersistentModelIndex top_;
     bool touched_ = false;
+    bool restoring_ = false;
 };
 
 } // namespace tk
