@@ -18,8 +18,8 @@
 #include "batch/RunSettings.h"
 #include "state/RunState.h"
 #include "system/AsciiCase.h"
+#include "system/Backup.h"
 #include "system/DeleteFile.h"
-#include "system/FileCopy.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageBox.h"
@@ -298,11 +298,18 @@ std::string BatchRun::ConvertLargeImage(std::size_t index, OutputGuard& guard)
         const std::string backup = row.Folder + prefix + row.FileName;
         // A backup that is there already holds the image as an earlier run
         // found it, the full-size original most often: replacing it with
-        // the reduced image would lose that for good.
-        if (struct stat info{}; ::lstat(backup.c_str(), &info) == 0)
-            return "la copie « " + prefix + row.FileName + " » existe déjà et n'est pas remplacée";
-        if (const int error = sys::CopyFileReplacing(source, backup); error != 0)
+        // the reduced image would lose that for good. One that is the
+        // source itself, under a second name, is the backup of a run that
+        // ended before this image was converted.
+        if (const int error = sys::MakeBackup(source, backup); error == EEXIST) {
+            struct stat kept {
+            }, now{};
+            if (::lstat(backup.c_str(), &kept) != 0 || ::lstat(source.c_str(), &now) != 0 ||
+                kept.st_dev != now.st_dev || kept.st_ino != now.st_ino)
+                return "la copie « " + prefix + row.FileName + " » existe déjà et n'est pas remplacée";
+        } else if (error != 0) {
             return std::string("copie de l'original impossible : ") + std::strerror(error);
+        }
     }
     if (std::string failure = Convert(*arguments, output, guard); !failure.empty())
         return failure;

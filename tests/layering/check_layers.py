@@ -29,7 +29,7 @@ ALLOWED = {
     "system": set(),
     "imaging": set(),
     "state": set(),
-    "converter": {"imaging"},
+    "converter": {"imaging", "system"},
     "toolkit": {"system", "imaging", QT},
     "scan": {"toolkit", "system", "imaging", "state", QT},
     "about": {"toolkit", "system", "imaging", "state", QT},
