@@ -139,7 +139,7 @@ protected:
 TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
 {
     const PowerCutCase& c = GetParam();
-    FConfig->SpinEdit2->SetText(QStringLiteral("800"));
+    FConfig->SpinEdit2->SetText(QStringLiteral("400"));
     FConfig->CheckBox4->SetChecked(!c.backups);
     (c.mode == Mode::Png ? FConfig->RadioButtonPNG : FConfig->RadioButtonJPEG)->SetChecked(true);
     const std::string folder = live + "/p";
@@ -147,11 +147,12 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
     const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
     std::vector<Bytes> originals;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        originals.push_back(JpegFixture(1200 + 40 * int(i), 900));
+        originals.push_back(JpegFixture(600 + 40 * int(i), 450));
         WriteBytes(folder + "/" + names[i], originals.back());
         List(folder, names[i]);
     }
-    ::sync();
+    // The photos were copied there just before, as from a camera's card:
+    // they are not on disk yet either.
 
     Traiter();
     ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
@@ -182,7 +183,7 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
         if (fs::exists(source) && ReadBytes(source) == originals[i])
             continue; // untouched
         ASSERT_TRUE(fs::exists(output)) << "neither the original nor its conversion";
-        EXPECT_EQ(DecodeFile(output).image.width, 800) << "a whole, reduced picture";
+        EXPECT_EQ(DecodeFile(output).image.width, 400) << "a whole, reduced picture";
         if (c.backups) {
             EXPECT_TRUE(fs::exists(backup)) << "converted without its backup";
         }
