@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         const std::string cache = sys::PreviewCacheFolder();
         for (int i = 0; i < FMain->ListView1->Count(); ++i) {
             const tk::TListRow& row = FMain->ListView1->Row(i);
-            RunAndWait(ConverterLocation(), PreviewArgumentString(PreviewFileIn(cache, row), SourcePathOf(row)));
+            RunAndWait(ConverterLocation(), PreviewArgumentString(PreviewFileIn(cache, row), SourcePathOf(row), 100));
         }
     }
     if (mode == "build" || mode == "show")

@@ -9,6 +9,7 @@
 #include "app/PreviewCache.h"
 #include "app/ThumbViewBuild.h"
 #include "batch/BatchRun.h"
+#include "batch/RunOutputs.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
 #include "scan/Scrute.h"
@@ -276,6 +277,9 @@ void TFMain::ScruteDossier1Execute(tk::TComponent*) { tk::SetScreenCursor(tk::TC
 
 void TFMain::ScruteDossier1Fichier(tk::TComponent*, std::string)
 {
+    if (IsRunProduct(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName(), BackupPrefix(),
+                     ThumbnailPrefix()))
+        return;
     ListView1->AddRow(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName());
     ++FoundCount;
     StatusBar1->SetPanelText(ImageCountText(FoundCount));

@@ -36,10 +36,12 @@ void BuildPreviews(const tk::TListView& list, tk::TThumbView& view)
     view.Clear();
     ConverterPath = ConverterLocation();
 
+    const int pixels = view.PreviewPixels();
     const int count = list.Count();
     for (int i = 0; i < count; ++i) {
         const std::string preview = PreviewFileIn(cacheFolder, list.Row(i));
-        RunAndWait(ConverterPath, PreviewArgumentString(preview, SourcePathOf(list.Row(i))));
+        const TConverterRun run =
+            RunConverter(ConverterPath, PreviewArgumentString(preview, SourcePathOf(list.Row(i)), pixels));
         if (g_rowsRemoved != rowsRemoved || g_stopRequests != stopRequests) {
             // What this conversion wrote may belong to a row that is gone,
             // or outlive the cache's last clean-up.
@@ -48,7 +50,8 @@ void BuildPreviews(const tk::TListView& list, tk::TThumbView& view)
             ThumbsStale = true;
             return;
         }
-        view.AddFile(preview);
+        // A failed conversion has left no preview: the cell says why.
+        view.AddFile(preview, run.Succeeded() ? QString() : QString::fromStdString(run.reason));
         view.Refresh();
         // A build run inside this one's wait put the default cursor back.
         tk::SetScreenCursor(tk::TCursor::HourGlass);

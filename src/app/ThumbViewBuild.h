@@ -14,8 +14,9 @@ void ShowListView(tk::TListView& list, tk::TThumbView& view);
 
 // Shows the thumbnail view instead of a list that has rows, and builds the
 // previews when the rows changed since the last build: every row's old
-// preview deleted, then one conversion per row, its thumbnail added and
-// shown at once, the hourglass meanwhile.
+// preview deleted, then one conversion per row, at the size the view's
+// screen needs, its thumbnail added and shown at once (with the converter's
+// reason when it failed), the hourglass meanwhile.
 //
 // The converter is waited for with the windows live, so the rows may change
 // and this may even run again inside itself. A row is read only while it is

@@ -69,11 +69,12 @@ TArgumentString PngArgumentString(const std::string& outputPath, const std::stri
     return arguments;
 }
 
-TArgumentString PreviewArgumentString(const std::string& outputPath, const std::string& sourcePath)
+TArgumentString PreviewArgumentString(const std::string& outputPath, const std::string& sourcePath, int pixels)
 {
+    const std::string size = std::to_string(pixels);
     TArgumentString arguments;
     arguments.Text(" -out jpeg -o ").Path(outputPath);
-    arguments.Text(" -ratio -resize 100 100 -q 40 -rtype linear ");
+    arguments.Text(" -ratio -resize " + size + " " + size + " -q 40 -rtype linear ");
     arguments.Text(" ").Path(sourcePath);
     return arguments;
 }

@@ -38,5 +38,7 @@ TArgumentString JpegArgumentString(const std::string& outputPath, const std::str
                                    const std::string& sourcePath);
 TArgumentString PngArgumentString(const std::string& outputPath, const std::string& size, const std::string& colours,
                                   const std::string& compressionLevel, const std::string& sourcePath);
-// The thumbnail view's preview: always JPEG, 100 pixels, quality 40.
-TArgumentString PreviewArgumentString(const std::string& outputPath, const std::string& sourcePath);
+// The thumbnail view's preview: always JPEG, quality 40, fitted within
+// `pixels` x `pixels`: 100, the side of a cell, times the screen's device
+// pixel ratio, so that it is drawn sharp.
+TArgumentString PreviewArgumentString(const std::string& outputPath, const std::string& sourcePath, int pixels);

@@ -1,25 +1,32 @@
 #include "batch/BatchRun.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
-#include <set>
-#include <unordered_set>
 
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 
 #include "batch/FenStatus.h"
+#include "batch/OutputGuard.h"
 #include "batch/RunAndWait.h"
+#include "batch/RunOutputs.h"
 #include "batch/RunSettings.h"
+#include "batch/SettingsCheck.h"
 #include "state/RunState.h"
 #include "system/AsciiCase.h"
 #include "system/Backup.h"
+#include "system/ChildProcess.h"
 #include "system/DeleteFile.h"
+#include "system/PathParts.h"
+#include "system/RealFolder.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageBox.h"
@@ -28,7 +35,6 @@ namespace {
 
 constexpr int kPauseStepMs = 100;
 constexpr std::size_t kFailuresNamed = 5;
-const char kThumbnailFolder[] = "thumbnail/";
 
 bool g_inProgress = false;
 
@@ -39,41 +45,16 @@ struct InProgress {
     ~InProgress() { g_inProgress = false; }
 };
 
-std::size_t NameStart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? 0 : slash + 1;
-}
-
-std::string Extension(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    return dot == std::string::npos || dot < NameStart(path) ? std::string() : path.substr(dot);
-}
-
-// Which file a path names, links and letter case resolved by the file
-// system itself.
-struct FileId {
-    dev_t device;
-    ino_t inode;
-    auto operator<=>(const FileId&) const = default;
-};
-
-std::optional<FileId> IdOf(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return FileId{info.st_dev, info.st_ino};
-}
-
 // A converter that reported success has left a whole file: a regular file
-// that is not empty.
-bool HoldsAFile(const std::string& path)
+// that is not empty, at a path taken from the folder given (or the current
+// folder).
+bool HoldsAFile(const std::string& path, int folder = AT_FDCWD)
 {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    return ::fstatat(folder, path.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The converter's reason without what the line of the box already says: our
 // converter starts its message with its own name and the file it speaks of.
@@ -87,65 +68,15 @@ std::string ReasonFor(std::string reason, const std::string& path)
     return reason;
 }
 
-// Keeps one pass from writing over an image that a row of the list reads,
-// or over a file that an earlier row of the same pass wrote: rows a.jpg
-// and a.JPG, or a.jpeg and a.tga, would otherwise lead to the same file.
-// Paths are compared as written and, for files that exist, as the file
-// system resolves them (letter case, links).
-class OutputGuard {
-public:
-    explicit OutputGuard(const std::vector<std::string>& sources)
-    {
-        for (std::size_t row = 0; row < sources.size(); ++row) {
-            sourcePaths_.insert(sources[row]);
-            if (const auto id = IdOf(sources[row]))
-                sourceIds_.insert({*id, row});
-        }
-        ownPaths_ = sources;
-    }
-
-    // Why writing to output for this row is refused; empty when it may.
-    // A row may write over its own source only where mayReplaceOwn is set.
-    std::string Refusal(std::size_t row, const std::string& output, bool mayReplaceOwn) const
-    {
-        const std::optional<FileId> id = IdOf(output);
-        const bool isOwn = output == ownPaths_[row] || (id && sourceIds_.contains({*id, row}));
-        if (isOwn)
-            return mayReplaceOwn ? std::string() : "le résultat remplacerait l'image elle-même";
-        if (writtenPaths_.contains(output) || (id && writtenIds_.contains(*id)))
-            return "une autre image de ce traitement vient d'écrire " + output;
-        if (sourcePaths_.contains(output) || (id && OtherSource(*id, row)))
-            return "le résultat remplacerait " + output + ", une autre image de la liste";
-        return {};
-    }
-    void Written(const std::string& output)
-    {
-        writtenPaths_.insert(output);
-        if (const auto id = IdOf(output))
-            writtenIds_.insert(*id);
-    }
-    // The row's source is gone: its file number may now name a new file.
-    void SourceRemoved(std::size_t row, const std::optional<FileId>& id)
-    {
-        if (id)
-            sourceIds_.erase({*id, row});
-    }
-
-private:
-    bool OtherSource(const FileId& id, std::size_t row) const
-    {
-        for (auto it = sourceIds_.lower_bound({id, 0}); it != sourceIds_.end() && it->first == id; ++it)
-            if (it->second != row)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> ownPaths_;
-    std::unordered_set<std::string> sourcePaths_;
-    std::set<std::pair<FileId, std::size_t>> sourceIds_;
-    std::unordered_set<std::string> writtenPaths_;
-    std::set<FileId> writtenIds_;
-};
+// The converter's reason with the folder it was passed as a descriptor
+// named as the user knows it.
+std::string WithFolderNamed(std::string reason, const std::string& folder)
+{
+    const std::string passed = sys::ChildProcess::PassedFolderPath();
+    for (std::size_t at = reason.find(passed); at != std::string::npos; at = reason.find(passed, at + folder.size()))
+        reason.replace(at, passed.size(), folder);
+    return reason;
+}
 
 std::optional<TArgumentString> ArgumentsFor(const TPassSettings& settings, const std::string& output,
                                             const std::string& source)
@@ -187,10 +118,81 @@ bool PauseAndCancelPoint()
     return stop();
 }
 
+// Flushes a folder, so that a name made or removed in it is on the disk.
+void FlushFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The backup copy of one image, from before its conversion until the
+// conversion is known to have gone well (see sys::MakeBackup: a second name
+// of the source file, or a copy where there can be none, on disk before
+// the conversion starts). It never replaces anything: a name that is there
+// already is refused, unless it still is the source itself (a run that
+// ended before converting this image made it; the entries themselves are
+// compared, so that a link to the source planted under the backup's name
+// is no backup). If the conversion fails, the image is as it was, and the
+// backup goes again.
+class Backup {
+public:
+    // Empty when the backup stands; otherwise why not.
+    std::string Make(const std::string& source, const std::string& folder, const std::string& name)
+    {
+        path_ = folder + name;
+        source_ = source;
+        const int error = sys::MakeBackup(source, path_);
+        if (error == 0 || (error == EEXIST && SameEntry(path_, source))) {
+            made_ = true;
+            original_ = FileIdOf(source);
+            return {};
+        }
+        if (error == EEXIST)
+            return "la copie « " + name + " » existe déjà et n'est pas remplacée";
+        return std::string("copie de l'original impossible : ") + std::strerror(error);
+    }
+    // The conversion failed: the source still holds the original, unless
+    // the converter's file took its name before a last flush failed.
+    void Undo()
+    {
+        if (!made_ || FileIdOf(source_) != original_)
+            return;
+        if (::unlink(path_.c_str()) == 0)
+            FlushFolder(sys::FolderOf(path_));
+        made_ = false;
+    }
+
+private:
+    static bool SameEntry(const std::string& a, const std::string& b)
+    {
+        struct stat first {
+        }, second{};
+        return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+            first.st_ino == second.st_ino;
+    }
+
+    std::string path_;
+    std::string source_;
+    std::optional<TFileId> original_;
+    bool made_ = false;
+};
+
 struct Failure {
     std::string path;
     TPass pass;
     std::string reason;
+};
+
+// What the run was asked to do, taken once as it starts.
+struct RunRequest {
+    bool backup = BackupBeforeConverting();
+    std::string backupPrefix = BackupPrefix();
+    std::string thumbnailPrefix = ThumbnailPrefix();
+    TPassSettings large = LargeImageSettings();
+    TPassSettings thumbnails = ThumbnailSettings();
 };
 
 class BatchRun {
@@ -210,18 +212,22 @@ public:
 private:
     // Converts every row with convert, which gives why a row failed (empty
     // when it did not); false when the run is cancelled.
-    bool RunPass(TPass pass, const std::function<std::string(std::size_t, OutputGuard&)>& convert);
-    std::string ConvertLargeImage(std::size_t index, OutputGuard& guard);
-    std::string ConvertThumbnail(std::size_t index, OutputGuard& guard);
+    bool RunPass(TPass pass, const std::function<std::string(std::size_t, TOutputGuard&)>& convert);
+    std::string ConvertLargeImage(std::size_t index, TOutputGuard& guard);
+    std::string ConvertThumbnail(std::size_t index, TOutputGuard& guard);
     // Runs the converter; its output counts once it is a whole file.
-    std::string Convert(const TArgumentString& arguments, const std::string& output, OutputGuard& guard);
+    std::string Convert(const TArgumentString& arguments, const std::string& output, TOutputGuard& guard,
+                        const sys::Descriptor* folder = nullptr);
     // After each image: the pause and cancel point, then the counts.
     bool ImageDone(TPass pass);
 
     const std::vector<TBatchRow>& rows_;
+    const RunRequest request_;
     const int total_;
     // Each folder of the list once, for the thumbnail folders.
     const std::vector<std::string> folderList_;
+    // Why a folder's "thumbnail" folder could not be made, by folder.
+    std::map<std::string, std::string> thumbnailFolderFaults_;
     // What pass 2 reads for each row: its source, or, once pass 1 has
     // removed that, the file pass 1 wrote in its place.
     std::vector<std::string> readFrom_;
@@ -238,11 +244,11 @@ bool BatchRun::ImageDone(TPass pass)
     return true;
 }
 
-bool BatchRun::RunPass(TPass pass, const std::function<std::string(std::size_t, OutputGuard&)>& convert)
+bool BatchRun::RunPass(TPass pass, const std::function<std::string(std::size_t, TOutputGuard&)>& convert)
 {
     FStatus->BeginPass(pass, total_);
     ProcessedCount = 0;
-    OutputGuard guard(readFrom_);
+    TOutputGuard guard(readFrom_);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (std::string reason = convert(i, guard); !reason.empty())
             failures_.push_back({readFrom_[i], pass, std::move(reason)});
@@ -256,91 +262,87 @@ bool BatchRun::RunPass(TPass pass, const std::function<std::string(std::size_t, 
 bool BatchRun::LargeImagesPass()
 {
     return RunPass(TPass::LargeImages,
-                   [this](std::size_t i, OutputGuard& guard) { return ConvertLargeImage(i, guard); });
+                   [this](std::size_t i, TOutputGuard& guard) { return ConvertLargeImage(i, guard); });
 }
 
 bool BatchRun::ThumbnailsPass()
 {
     // One level only, in every folder that holds a listed image; a folder
-    // that is there already is used as it is.
+    // that is there already is used as it is, once it proves a real folder.
     for (const std::string& folder : folderList_)
-        ::mkdir((folder + kThumbnailFolder).c_str(), 0777);
-    return RunPass(TPass::Thumbnails, [this](std::size_t i, OutputGuard& guard) { return ConvertThumbnail(i, guard); });
+        if (::mkdir((folder + kThumbnailFolderName).c_str(), 0777) != 0 && errno != EEXIST)
+            thumbnailFolderFaults_[folder] = std::string("impossible de créer le dossier « ") + kThumbnailFolderName +
+                " » : " + std::strerror(errno);
+    return RunPass(TPass::Thumbnails,
+                   [this](std::size_t i, TOutputGuard& guard) { return ConvertThumbnail(i, guard); });
 }
 
-std::string BatchRun::Convert(const TArgumentString& arguments, const std::string& output, OutputGuard& guard)
+std::string BatchRun::Convert(const TArgumentString& arguments, const std::string& output, TOutputGuard& guard,
+                              const sys::Descriptor* folder)
 {
-    const TConverterRun run = RunConverter(ConverterPath, arguments);
+    const TConverterRun run = RunConverter(ConverterPath, arguments, folder ? folder->fd() : -1);
     if (!run.Succeeded())
-        return run.reason;
-    if (!HoldsAFile(output))
+        return folder ? WithFolderNamed(run.reason, sys::FolderOf(output) + "/") : run.reason;
+    if (folder ? !HoldsAFile(NameOf(output), folder->fd()) : !HoldsAFile(output))
         return "le convertisseur n'a écrit aucun fichier " + output;
     guard.Written(output);
     return {};
 }
 
-std::string BatchRun::ConvertLargeImage(std::size_t index, OutputGuard& guard)
+std::string BatchRun::ConvertLargeImage(std::size_t index, TOutputGuard& guard)
 {
     const TBatchRow& row = rows_[index];
     const std::string source = row.Folder + row.FileName;
-    const TPassSettings settings = LargeImageSettings();
-    const std::string output = WithExtension(source, ExtensionOf(settings.format));
-    const std::optional<TArgumentString> arguments = ArgumentsFor(settings, output, source);
-    if (!arguments)
-        return "ni JPEG ni PNG n'est coché";
+    const TPassSettings& settings = request_.large;
+    const std::string output = LargeImageOutput(source, settings.format);
     if (std::string refusal = guard.Refusal(index, output, true); !refusal.empty())
         return refusal;
-    if (BackupBeforeConverting()) {
-        // Without its backup, an image converted in place would be lost.
-        const std::string prefix = BackupPrefix();
-        if (prefix.empty() || prefix.find('/') != std::string::npos)
-            return "le préfixe de la copie de l'original est vide ou contient « / »";
-        const std::string backup = row.Folder + prefix + row.FileName;
-        // A backup that is there already holds the image as an earlier run
-        // found it, the full-size original most often: replacing it with
-        // the reduced image would lose that for good. One that is the
-        // source itself, under a second name, is the backup of a run that
-        // ended before this image was converted.
-        if (const int error = sys::MakeBackup(source, backup); error == EEXIST) {
-            struct stat kept {
-            }, now{};
-            if (::lstat(backup.c_str(), &kept) != 0 || ::lstat(source.c_str(), &now) != 0 ||
-                kept.st_dev != now.st_dev || kept.st_ino != now.st_ino)
-                return "la copie « " + prefix + row.FileName + " » existe déjà et n'est pas remplacée";
-        } else if (error != 0) {
-            return std::string("copie de l'original impossible : ") + std::strerror(error);
-        }
-    }
-    if (std::string failure = Convert(*arguments, output, guard); !failure.empty())
+    Backup backup;
+    if (request_.backup)
+        if (std::string refusal = backup.Make(source, row.Folder, request_.backupPrefix + row.FileName);
+            !refusal.empty())
+            return refusal;
+    if (std::string failure = Convert(*ArgumentsFor(settings, output, source), output, guard); !failure.empty()) {
+        backup.Undo();
         return failure;
-    // A PNG conversion replaces its source; only once the PNG is there.
-    if (settings.format == TOutputFormat::Png &&
-        sys::AsciiLower(Extension(source)) != sys::AsciiLower(Extension(output))) {
-        const std::optional<FileId> id = IdOf(source);
-        if (sys::DeleteFile(source)) {
-            readFrom_[index] = output;
-            guard.SourceRemoved(index, id);
-        }
     }
+    if (!RemovesSource(source, settings.format))
+        return {};
+    // The PNG is whole and on the disk: its source may go.
+    const std::optional<TFileId> id = FileIdOf(source);
+    if (!sys::DeleteFile(source))
+        return "« " + NameOf(output) +
+            " » est écrit, mais l'original n'a pas pu être supprimé : " + std::strerror(errno);
+    FlushFolder(row.Folder);
+    readFrom_[index] = output;
+    guard.SourceRemoved(index, id);
     return {};
 }
 
-std::string BatchRun::ConvertThumbnail(std::size_t index, OutputGuard& guard)
+std::string BatchRun::ConvertThumbnail(std::size_t index, TOutputGuard& guard)
 {
     const TBatchRow& row = rows_[index];
-    const std::string& source = readFrom_[index];
-    const std::string prefix = ThumbnailPrefix();
-    const TPassSettings settings = ThumbnailSettings();
-    const std::string output =
-        WithExtension(row.Folder + kThumbnailFolder + prefix + row.FileName, ExtensionOf(settings.format));
-    const std::optional<TArgumentString> arguments = ArgumentsFor(settings, output, source);
-    if (!arguments)
-        return "ni JPEG ni PNG n'est coché";
-    if (prefix.find('/') != std::string::npos)
-        return "le préfixe des vignettes contient « / »";
+    if (const auto fault = thumbnailFolderFaults_.find(row.Folder); fault != thumbnailFolderFaults_.end())
+        return fault->second;
+    // The converter writes through this descriptor: a link planted in the
+    // folder's place later cannot send the thumbnail anywhere else.
+    const std::string folderPath = row.Folder + kThumbnailFolderName;
+    const sys::Descriptor folder = sys::OpenRealFolder(folderPath);
+    if (folder.fd() < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return std::string("« ") + kThumbnailFolderName + " » est un lien symbolique, pas un dossier";
+        if (error == ENOTDIR)
+            return std::string("« ") + kThumbnailFolderName + " » n'est pas un dossier";
+        return std::string("dossier « ") + kThumbnailFolderName + " » inaccessible : " + std::strerror(error);
+    }
+    const TPassSettings& settings = request_.thumbnails;
+    const std::string name = WithExtension(request_.thumbnailPrefix + row.FileName, ExtensionOf(settings.format));
+    const std::string output = folderPath + "/" + name;
     if (std::string refusal = guard.Refusal(index, output, false); !refusal.empty())
         return refusal;
-    return Convert(*arguments, output, guard);
+    const std::string passedOutput = sys::ChildProcess::PassedFolderPath() + name;
+    return Convert(*ArgumentsFor(settings, passedOutput, readFrom_[index]), output, guard, &folder);
 }
 
 void BatchRun::ReportFailures() const
@@ -361,11 +363,6 @@ void BatchRun::ReportFailures() const
 }
 
 } // namespace
-
-std::string WithExtension(const std::string& path, const std::string& extension)
-{
-    return path.substr(0, path.size() - Extension(path).size()) + extension;
-}
 
 std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
 {
@@ -394,6 +391,13 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
     if (!LargeImagesPassEnabled() && !ThumbnailsPassEnabled()) {
         tk::ShowErrorBox(QStringLiteral("Traitement impossible !\r\nVous devez sélectionner au moins un traitement à "
                                         "effectuer \r\ndans la fenêtre de configuration."));
+        return;
+    }
+    // Settings that every image would fail with stop the run before it
+    // writes anything, in one box.
+    if (const QString refused = RefusedSettings(); !refused.isEmpty()) {
+        tk::ShowErrorBox(QStringLiteral("Traitement impossible !\nCorrigez dans la fenêtre de configuration :\n") +
+                         refused);
         return;
     }
     const InProgress inProgress;

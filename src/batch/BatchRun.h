@@ -32,7 +32,3 @@ bool BatchRunInProgress();
 // The distinct folders of the rows, sorted without regard to letter case.
 // Folders that differ only in letter case are different folders here.
 std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows);
-
-// The name's extension (from its last dot, dot included; empty without a
-// dot) replaced by another one.
-std::string WithExtension(const std::string& path, const std::string& extension);

@@ -1,49 +1,32 @@
 #include "batch/RunAndWait.h"
 
-#include <cstring>
+#include <QCoreApplication>
+#include <QEventLoop>
 
-#include "system/ChildProcess.h"
 #include "system/ExecutablePath.h"
-#include "toolkit/Application.h"
 
 namespace {
 
-constexpr int kWaitStepMs = 100;
+constexpr int kFirstWaitMs = 100;
 
 std::string g_converterForTesting;
 
-// The last line the converter wrote that holds anything but blanks.
-std::string LastLine(const std::string& text)
-{
-    const std::size_t end = text.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos)
-        return {};
-    const std::size_t newline = text.rfind('\n', end);
-    const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
-    return text.substr(begin, end + 1 - begin);
-}
-
 } // namespace
 
-TConverterRun RunConverter(const std::string& programPath, const TArgumentString& argumentString)
+TConverterRun RunConverter(const std::string& programPath, const TArgumentString& argumentString, int passedFolder)
 {
-    TConverterRun run;
-    sys::ChildProcess child;
-    if (!child.Start(programPath, argumentString.Arguments(), true)) {
-        run.reason = "le convertisseur ne démarre pas (" + std::string(std::strerror(child.StartError())) + ")";
-        return run;
+    TConverterChild child;
+    if (!child.Start(programPath, argumentString.Arguments(), passedFolder) || child.WaitFor(kFirstWaitMs))
+        return child.Result();
+    if (QCoreApplication::instance()) {
+        QEventLoop loop;
+        QObject::connect(&child, &TConverterChild::Ended, &loop, &QEventLoop::quit);
+        loop.exec();
     }
-    run.started = true;
-    while (!child.WaitFor(kWaitStepMs))
-        if (tk::TApplication* application = tk::Application())
-            application->ProcessMessages();
-    run.exitCode = child.ExitCode();
-    run.reason = LastLine(child.ErrorOutput());
-    if (child.TermSignal() != 0)
-        run.reason = "le convertisseur s'est arrêté sur le signal " + std::to_string(child.TermSignal());
-    else if (run.exitCode != 0 && run.reason.empty())
-        run.reason = "le convertisseur a échoué (code " + std::to_string(run.exitCode) + ")";
-    return run;
+    // Once the program is ending, a local loop returns at once: the rest of
+    // the wait processes nothing.
+    child.WaitForEnd();
+    return child.Result();
 }
 
 bool RunAndWait(const std::string& programPath, const TArgumentString& argumentString)

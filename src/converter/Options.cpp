@@ -1,9 +1,9 @@
 #include "converter/Options.h"
 
-#include <charconv>
 #include <set>
 
 #include "imaging/Limits.h"
+#include "system/WholeNumber.h"
 
 namespace converter {
 namespace {
@@ -67,16 +67,16 @@ private:
         if (name == "-edetail")
             return o.sharpen = true;
         if (name == "-resize")
-            return Number("-resize width", 1, imaging::kMaxSide, o.width) &&
-                Number("-resize height", 1, imaging::kMaxSide, o.height);
+            return Number("-resize width", imaging::kSideRange, o.width) &&
+                Number("-resize height", imaging::kSideRange, o.height);
         if (name == "-rtype")
             return Filter(o.filter);
         if (name == "-q")
-            return Number(name, 0, 100, o.quality);
+            return Number(name, imaging::kJpegQualityRange, o.quality);
         if (name == "-colors")
-            return Number(name, 2, 256, o.colors);
+            return Number(name, imaging::kPngColoursRange, o.colors);
         if (name == "-clevel")
-            return Number(name, 0, 9, o.compressionLevel);
+            return Number(name, imaging::kPngLevelRange, o.compressionLevel);
         return Fail("unknown option '" + name + "'");
     }
 
@@ -88,23 +88,21 @@ private:
         return true;
     }
 
-    bool Number(const std::string& what, int low, int high, int& value)
+    bool Number(const std::string& what, imaging::ValueRange range, int& value)
     {
         std::string text;
         if (!Value(what, text))
             return false;
-        const char* begin = text.data() + (text.starts_with("+") ? 1 : 0);
-        const char* end = text.data() + text.size();
-        long long number = 0;
-        const auto [stop, error] = std::from_chars(begin, end, number);
-        const bool whole =
-            begin != end && stop == end && (error == std::errc() || error == std::errc::result_out_of_range);
-        if (!whole)
+        switch (sys::ReadWholeNumber(text, range.low, range.high, value)) {
+        case sys::NumberReading::InRange:
+            return true;
+        case sys::NumberReading::NotWhole:
             return Fail(what + ": '" + text + "' is not a whole number");
-        if (error != std::errc() || number < low || number > high)
-            return Fail(what + ": " + text + " is out of range " + std::to_string(low) + ".." + std::to_string(high));
-        value = static_cast<int>(number);
-        return true;
+        case sys::NumberReading::OutOfRange:
+            break;
+        }
+        return Fail(what + ": " + text + " is out of range " + std::to_string(range.low) + ".." +
+                    std::to_string(range.high));
     }
 
     bool Filter(imaging::Filter& filter)

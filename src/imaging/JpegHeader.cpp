@@ -1,5 +1,6 @@
 #include "imaging/JpegHeader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "imaging/Exif.h"
@@ -13,6 +14,32 @@ constexpr std::uint8_t kApp1 = 0xE1;
 bool IsStartOfFrame(std::uint8_t marker)
 {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// SOF2, SOF6, SOF10 and SOF14 (the lossless ones, SOF3 and so on, are not
+// decoded at all).
+bool IsProgressive(std::uint8_t marker) { return (marker & 0x03) == 0x02; }
+
+// The components of a frame header and their blocks, each component's
+// sides scaled by its sampling factors against the largest ones and
+// rounded up to whole blocks, as the decoder lays them out.
+void ReadFrameComponents(std::span<const std::uint8_t> frame, JpegHeader& header)
+{
+    const std::size_t count = frame.size() > 5 ? frame[5] : 0;
+    if (count == 0 || frame.size() < 6 + 3 * count)
+        return;
+    int hMax = 1, vMax = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        hMax = std::max(hMax, frame[6 + 3 * i + 1] >> 4);
+        vMax = std::max(vMax, frame[6 + 3 * i + 1] & 0x0F);
+    }
+    header.components = static_cast<int>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t h = std::max(1, frame[6 + 3 * i + 1] >> 4), v = std::max(1, frame[6 + 3 * i + 1] & 0x0F);
+        const std::uint64_t across = (std::uint64_t(header.stored.width) * h + 8 * hMax - 1) / (8 * hMax);
+        const std::uint64_t down = (std::uint64_t(header.stored.height) * v + 8 * vMax - 1) / (8 * vMax);
+        header.blocks += across * down;
+    }
 }
 
 bool StandsAlone(std::uint8_t marker) { return marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7); }
@@ -56,6 +83,8 @@ std::optional<JpegHeader> ReadJpegHeader(std::span<const std::uint8_t> data)
             if (payload.size() < 5)
                 break;
             header.stored = {be16(pos + 5), be16(pos + 3)};
+            ReadFrameComponents(payload, header);
+            header.progressive = IsProgressive(marker);
         }
         pos += length;
     }

@@ -11,6 +11,13 @@ namespace imaging {
 struct JpegHeader {
     Size stored;         // from the frame header
     int orientation = 1; // from the first EXIF block, 1 when absent
+    // Of the frame header too, for what decoding it will cost: the number
+    // of components, their 8 x 8 blocks together at full size, and whether
+    // the picture comes in several scans (then every coefficient is held
+    // until the last one).
+    int components = 0;
+    std::uint64_t blocks = 0;
+    bool progressive = false;
 };
 
 // Walks the markers up to the first scan (no decoding). A picture decoded

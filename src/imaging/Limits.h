@@ -10,6 +10,16 @@ inline constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 28;
 // Largest side any decoder or resize accepts.
 inline constexpr int kMaxSide = 1 << 20;
 
+// The values a conversion's numeric settings take, both ends included.
+struct ValueRange {
+    int low;
+    int high;
+};
+inline constexpr ValueRange kSideRange{1, kMaxSide};   // the size asked for, per side
+inline constexpr ValueRange kJpegQualityRange{0, 100}; // JPEG quality
+inline constexpr ValueRange kPngColoursRange{2, 256};  // palette size of a PNG
+inline constexpr ValueRange kPngLevelRange{0, 9};      // zlib's compression level
+
 // A progressive JPEG with more scans than this is refused. Real encoders
 // write about ten (libjpeg's standard script: 10 for colour, 6 for grey)
 // and twenty at most, while each scan costs a pass over the whole picture:

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "scan/NameOrder.h"
 #include "system/FolderListing.h"
 #include "toolkit/Application.h"
 
@@ -83,6 +84,7 @@ void TScruteDossier::ScanFolder(const Walk& walk, int level, std::string folder)
     // Only the sub-folders are needed while the subtrees below are walked.
     std::vector<sys::FolderEntry> entries = sys::ListFolder(folder + "/*.*");
     std::erase_if(entries, [](const sys::FolderEntry& e) { return e.kind != sys::EntryKind::Folder; });
+    SortByName(entries);
     for (const sys::FolderEntry& entry : entries) {
         if (Stopped(walk))
             return;
@@ -99,7 +101,9 @@ void TScruteDossier::ScanFiles(const Walk& walk, std::string folder)
 {
     RemoveOneTrailingSlash(folder);
     for (const std::string& pattern : walk.patterns) {
-        for (const sys::FolderEntry& entry : sys::ListFolder(folder + "/" + pattern)) {
+        std::vector<sys::FolderEntry> entries = sys::ListFolder(folder + "/" + pattern);
+        SortByName(entries);
+        for (const sys::FolderEntry& entry : entries) {
             if (Stopped(walk))
                 return;
             PumpMessages();

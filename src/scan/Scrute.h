@@ -16,8 +16,9 @@ using TScruteEvent = std::function<void(tk::TComponent* Sender, std::string Nom)
 //
 // Order: depth first, pre-order. A folder's own files come first, grouped by
 // pattern in the order of Filtre (a file matching two patterns is reported
-// twice), then each sub-folder in listing order, announced by OnDossier and
-// followed at once by its whole subtree. Symbolic links to folders are
+// twice), then each sub-folder, announced by OnDossier and followed at once
+// by its whole subtree. Within a pattern's files and among the sub-folders,
+// names go in the order a file manager shows them (see NameOrder.h). Symbolic links to folders are
 // neither reported nor walked; links to files are files.
 class TScruteDossier : public tk::TComponent {
 public:

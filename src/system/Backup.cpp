@@ -21,12 +21,18 @@ bool NoHardLink(int error) { return error == EPERM || error == EOPNOTSUPP || err
 
 // The source's own content may still wait in memory (a file copied there
 // just before): it reaches the disk before the conversion renames a new file
-// over the source's name. A symbolic link has no content of its own to flush.
+// over the source's name. A symbolic link, a FIFO or a device has no content
+// of its own to flush (and the converter refuses the last two).
 int FlushContent(const std::string& path)
 {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return 0;
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.fd() < 0)
-        return errno == ELOOP ? 0 : errno;
+        return errno;
     return ::fsync(file.fd()) == 0 || errno == EINVAL ? 0 : errno;
 }
 
@@ -34,13 +40,6 @@ int FlushContent(const std::string& path)
 
 int MakeBackup(const std::string& source, const std::string& backup)
 {
-    // Only a photo is kept: a FIFO, a device or a folder in its place is no
-    // file to convert (and a link is kept only when it leads to a file).
-    struct stat info {};
-    if (::stat(source.c_str(), &info) != 0)
-        return errno;
-    if (!S_ISREG(info.st_mode))
-        return EINVAL;
     if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, backup.c_str(), 0) != 0)
         return NoHardLink(errno) ? CopyFileAsNew(source, backup) : errno;
     int error = FlushContent(source);

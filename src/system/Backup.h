@@ -9,9 +9,9 @@ namespace sys {
 // once), or, where the file system gives no hard link for it, as a copy
 // (CopyFileAsNew). When it returns 0 the backup, the source's content and
 // the new name are on disk. It never replaces anything: EEXIST, and nothing
-// changed, when `backup` names something already; EINVAL when the source is
-// no regular file; another error number when it fails, and then no backup is
-// left.
+// changed, when `backup` names something already; another error number when
+// it fails, and then no backup is left (the copy refuses, with EINVAL, a
+// source that is no regular file; a hard link gives any file a second name).
 //
 // A source that is a symbolic link is not followed: the backup is a second
 // link to the same file. The converter replaces the source's link itself

@@ -1,5 +1,6 @@
 #include "system/ChildProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include "system/Descriptor.h"
 
 extern char** environ;
 
@@ -64,6 +67,16 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
         // stays private to this program.
         posix_spawn_file_actions_adddup2(&setup.actions, errorFile_, STDERR_FILENO);
     }
+
+    // Through a duplicate above kPassedDescriptor: a dup2 of a descriptor
+    // onto its own number would leave it close-on-exec.
+    const Descriptor passed(passed_ >= 0 ? ::fcntl(passed_, F_DUPFD_CLOEXEC, kPassedDescriptor + 1) : -1);
+    if (passed_ >= 0 && passed.fd() < 0) {
+        startError_ = errno;
+        return false;
+    }
+    if (passed.fd() >= 0)
+        posix_spawn_file_actions_adddup2(&setup.actions, passed.fd(), kPassedDescriptor);
 
     sigset_t none;
     sigemptyset(&none);
@@ -136,13 +149,42 @@ void ChildProcess::Reap()
     // Either way the child is gone; without a status (it was reaped
     // elsewhere) it counts as ended by no known exit code.
     reaped_ = true;
-    if (done != pid_)
-        return;
+    if (done == pid_)
+        Record(status);
+}
+
+bool ChildProcess::ReapIfEnded()
+{
+    if (reaped_ || pid_ <= 0)
+        return reaped_;
+    int status = 0;
+    pid_t done;
+    do
+        done = ::waitpid(pid_, &status, WNOHANG);
+    while (done < 0 && errno == EINTR);
+    if (done == 0)
+        return false;
+    reaped_ = true;
+    if (done == pid_)
+        Record(status);
+    return true;
+}
+
+void ChildProcess::WaitForEnd()
+{
+    if (pid_ > 0 && !reaped_)
+        Reap();
+}
+
+void ChildProcess::Record(int status)
+{
     if (WIFEXITED(status))
         exitCode_ = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         termSignal_ = WTERMSIG(status);
 }
+
+std::string ChildProcess::PassedFolderPath() { return "/proc/self/fd/" + std::to_string(kPassedDescriptor) + "/"; }
 
 std::string ChildProcess::ErrorOutput() const
 {

@@ -29,10 +29,26 @@ public:
     // could not be started (missing, not executable, no resources).
     bool Start(const std::string& program, const std::vector<std::string>& arguments, bool captureErrorOutput);
     int StartError() const { return startError_; }
+    // Before Start: the child gets a duplicate of `fd` as its descriptor
+    // kPassedDescriptor, so that it can reach an open folder through
+    // PassedFolderPath() (a path that resolves through the descriptor, not
+    // through names that another program could change meanwhile).
+    void PassDescriptor(int fd) { passed_ = fd; }
+    static constexpr int kPassedDescriptor = 3;
+    static std::string PassedFolderPath();
 
     // Waits at most timeoutMs for the child to end and returns at once when
     // it does. True once it has ended; it is then reaped.
     bool WaitFor(int timeoutMs);
+
+    // A descriptor that becomes readable once the child has ended (its
+    // pidfd), for an event loop to watch; -1 when the kernel gives none,
+    // and then only WaitFor can tell the end.
+    int EndDescriptor() const { return pidfd_; }
+    // Reaps the child if it has ended, without waiting. True once it has.
+    bool ReapIfEnded();
+    // Waits for the end however long it takes, then reaps the child.
+    void WaitForEnd();
 
     bool Ended() const { return reaped_; }
     // The exit code, or -1 when a signal ended it.
@@ -45,11 +61,13 @@ public:
 
 private:
     void Reap();
+    void Record(int status);
 
     pid_t pid_ = -1;
     int pidfd_ = -1;
     int errorFile_ = -1;
     int startError_ = 0;
+    int passed_ = -1;
     bool reaped_ = false;
     int exitCode_ = -1;
     int termSignal_ = 0;

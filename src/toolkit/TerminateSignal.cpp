@@ -54,7 +54,9 @@ void CloseMainFormOnTerminate()
     action.sa_handler = NoteTerminate;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    // SIGHUP is what the end of a desktop session or of a terminal sends.
+    for (const int signal : {SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace tk

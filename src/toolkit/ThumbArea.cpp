@@ -1,11 +1,16 @@
 #include "toolkit/ThumbArea.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
 
 #include "toolkit/ThumbGrid.h"
 
@@ -13,6 +18,9 @@ namespace tk {
 namespace {
 // Room between a cell's edge and its title text or picture.
 constexpr int kInset = 2;
+// The warning sign of a cell without a picture, and its text below it.
+constexpr int kSignSide = 24;
+const char* const kNoPictureText = "Aperçu impossible";
 } // namespace
 
 ThumbArea::ThumbArea(QWidget* parent) : QAbstractScrollArea(parent)
@@ -108,12 +116,62 @@ void ThumbArea::PaintThumb(QPainter& painter, int index, QRect cell) const
     const QRect text = strip.adjusted(kInset, 0, -kInset, 0);
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignHCenter,
                      fontMetrics().elidedText(thumb.title, Qt::ElideMiddle, text.width()));
-    if (thumb.picture.isNull())
-        return;
     const QRect room(cell.left(), strip.bottom() + 1, cell.width(), cell.height() - strip.height());
-    QRect place(QPoint(), thumb.picture.size());
-    place.moveCenter(room.center());
-    painter.drawImage(place.topLeft(), thumb.picture);
+    if (thumb.picture.isNull()) {
+        PaintNoPicture(painter, room);
+        return;
+    }
+    // Centred on whole pixels of the screen: a picture made at the screen's
+    // ratio is then drawn pixel for pixel.
+    const qreal ratio = thumb.picture.devicePixelRatio();
+    const qreal left = room.left() + std::floor((room.width() * ratio - thumb.picture.width()) / 2) / ratio;
+    const qreal top = room.top() + std::floor((room.height() * ratio - thumb.picture.height()) / 2) / ratio;
+    painter.drawImage(QPointF(left, top), thumb.picture);
+}
+
+void ThumbArea::PaintNoPicture(QPainter& painter, QRect room) const
+{
+    const QRect frame = room.adjusted(2 * kInset, 2 * kInset, -2 * kInset - 1, -2 * kInset - 1);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
+    painter.drawRect(frame);
+
+    const QRect inside = frame.adjusted(kInset, kInset, -kInset, -kInset);
+    const QRect text = fontMetrics().boundingRect(inside, Qt::AlignHCenter | Qt::TextWordWrap, kNoPictureText);
+    const int top = inside.top() + std::max(0, (inside.height() - kSignSide - kInset - text.height()) / 2);
+    const QIcon sign = style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this);
+    sign.paint(&painter, QRect(inside.center().x() - kSignSide / 2, top, kSignSide, kSignSide));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(inside.left(), top + kSignSide + kInset, inside.width(), text.height()),
+                     Qt::AlignHCenter | Qt::TextWordWrap, kNoPictureText);
+}
+
+int ThumbArea::IndexAt(QPoint viewportPoint) const
+{
+    const QPoint content = viewportPoint + QPoint(0, verticalScrollBar()->value());
+    return ThumbGrid::IndexAt(content, static_cast<int>(thumbs_.size()), Columns());
+}
+
+// The tool tip of a cell names its file in full (the title strip may cut
+// it short) and, without a picture, says why.
+bool ThumbArea::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int index = IndexAt(help->pos());
+    if (index < 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const Thumb& thumb = thumbs_[index];
+    // Escaped, since a name may hold "<" or "&"; each line unbroken, since
+    // a path has no blanks to break at.
+    QString tip = "<p style='white-space:pre'>" + thumb.title.toHtmlEscaped();
+    if (!thumb.failure.isEmpty())
+        tip += "<br>" + thumb.failure.toHtmlEscaped();
+    QToolTip::showText(help->globalPos(), tip + "</p>", viewport(), CellOnScreen(index));
+    return true;
 }
 
 void ThumbArea::resizeEvent(QResizeEvent* event)
@@ -125,8 +183,7 @@ void ThumbArea::resizeEvent(QResizeEvent* event)
 // A click selects without scrolling: the clicked cell is already in sight.
 void ThumbArea::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint content = event->position().toPoint() + QPoint(0, verticalScrollBar()->value());
-    const int index = ThumbGrid::IndexAt(content, static_cast<int>(thumbs_.size()), Columns());
+    const int index = IndexAt(event->position().toPoint());
     if (index >= 0)
         Select(index, false);
     QAbstractScrollArea::mousePressEvent(event);

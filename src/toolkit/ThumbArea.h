@@ -10,17 +10,20 @@
 namespace tk {
 
 // One cell of a thumbnail view: the file it was made from, its title and
-// the picture loaded when it was added (the file is never read again).
+// the picture loaded when it was added (the file is never read again), at
+// the screen's device pixel ratio. A cell without a picture says why.
 struct Thumb {
     std::string path;
     QString title;
     QImage picture;
+    QString failure; // why there is no picture; empty when there is one
 };
 
 // The Qt side of a thumbnail view: lays its cells out itself (ThumbGrid),
 // scrolls vertically, paints a title strip along the top of each cell and
-// the picture centred below it, and keeps one selected cell that a click,
-// the arrows, Home and End move.
+// the picture centred below it (or, without one, a warning sign and
+// "Aperçu impossible", the reason in the cell's tool tip), and keeps one
+// selected cell that a click, the arrows, Home and End move.
 class ThumbArea : public QAbstractScrollArea {
 public:
     explicit ThumbArea(QWidget* parent);
@@ -28,7 +31,8 @@ public:
     const std::vector<Thumb>& Thumbs() const { return thumbs_; }
     void Clear();
     void Append(Thumb thumb);
-    // The room below the title strip that a picture is reduced to.
+    // The room below the title strip that a picture is reduced to, in
+    // logical pixels.
     QSize PictureBox() const;
     int TitleHeight() const;
 
@@ -42,6 +46,7 @@ public:
     void Select(int index, bool keepInSight);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -49,6 +54,8 @@ protected:
 
 private:
     void PaintThumb(QPainter& painter, int index, QRect cell) const;
+    void PaintNoPicture(QPainter& painter, QRect room) const;
+    int IndexAt(QPoint viewportPoint) const;
     void ScrollIntoSight(int index);
     // Where a key moves the selection (possibly outside the sequence), or
     // nothing for a key that is not a move.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "ProgramFixture.h"
+#include "app/PreviewCache.h"
 #include "batch/BatchRun.h"
 #include "batch/FenStatus.h"
 #include "batch/RunAndWait.h"
@@ -242,7 +243,34 @@ TEST_F(ThumbViewTest, AnOldPreviewIsDeletedBeforeItsRowIsConverted)
     EXPECT_FALSE(InCache("broken.jpg"));
     ASSERT_EQ(View().Count(), 1);
     EXPECT_TRUE(View().Picture(0).isNull());
-    EXPECT_TRUE(View().Title(0).isEmpty());
+    EXPECT_EQ(View().Title(0), "broken.jpg");
+}
+
+// An empty or cut file among the photos: its cell names it and carries the
+// converter's own reason, in the order of the rows.
+TEST_F(ThumbViewTest, AFileThatCannotBeConvertedGetsACellWithItsNameAndTheReason)
+{
+    Bytes cut = JpegFixture(300, 200);
+    cut.resize(cut.size() / 2);
+    Image("a.jpg");
+    Image("b-empty.jpg", {});
+    Image("c-cut.jpg", cut);
+    Image("d.jpg");
+    Scan();
+    ShowThumbs();
+    ASSERT_EQ(View().Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(View().Title(i).toStdString(), FMain->ListView1->Row(i).SubItem) << i;
+    for (int i : {0, 3}) {
+        EXPECT_FALSE(View().Picture(i).isNull()) << i;
+        EXPECT_TRUE(View().Failure(i).isEmpty()) << i;
+    }
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(View().Picture(i).isNull()) << i;
+        const std::string source = SourcePathOf(FMain->ListView1->Row(i));
+        EXPECT_TRUE(View().Failure(i).toStdString().starts_with("nconvert: " + source + ": "))
+            << View().Failure(i).toStdString();
+    }
 }
 
 TEST_F(ThumbViewTest, AMissingConverterStillAddsAThumbnailPerRow)
@@ -254,6 +282,8 @@ TEST_F(ThumbViewTest, AMissingConverterStillAddsAThumbnailPerRow)
     ShowThumbs();
     ASSERT_EQ(View().Count(), 2);
     EXPECT_TRUE(View().Picture(1).isNull());
+    EXPECT_EQ(View().Title(1), "b.jpg");
+    EXPECT_TRUE(View().Failure(1).startsWith("le convertisseur ne démarre pas")) << View().Failure(1).toStdString();
     EXPECT_FALSE(ThumbsStale);
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
 }

@@ -61,12 +61,14 @@ TEST(ArgumentString, PngTemplateIsTheSequenceOfItsPieces)
 
 TEST(ArgumentString, PreviewTemplateHasTwoBlanksBeforeTheSource)
 {
-    const TArgumentString arguments = PreviewArgumentString("/cache/a.tga", "/p/a.tga");
+    const TArgumentString arguments = PreviewArgumentString("/cache/a.tga", "/p/a.tga", 100);
     EXPECT_EQ(arguments.Line(),
               " -out jpeg -o \"/cache/a.tga\" -ratio -resize 100 100 -q 40 -rtype linear  \"/p/a.tga\"");
     EXPECT_EQ(arguments.Arguments(),
               (Strings{"-out", "jpeg", "-o", "/cache/a.tga", "-ratio", "-resize", "100", "100", "-q", "40", "-rtype",
                        "linear", "/p/a.tga"}));
+    EXPECT_EQ(PreviewArgumentString("/cache/a.tga", "/p/a.tga", 200).Line(),
+              " -out jpeg -o \"/cache/a.tga\" -ratio -resize 200 200 -q 40 -rtype linear  \"/p/a.tga\"");
 }
 
 // Whatever a path or a setting holds, it is one element of the list, in

@@ -372,63 +372,86 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a.jpeg", "a.tga"},
                   {"a.jpeg", "a.jpg", "a.tga", "thumbnail", "thumbnail/TN-a.png"},
                   2},
+        // Each rewritten in place, but their thumbnails meet.
         Collision{
-            "LetterCaseJpeg", false, {"x.JPG", "x.jpg"}, {"thumbnail", "thumbnail/TN-x.png", "x.JPG", "x.jpg"}, 2},
+            "LetterCaseJpeg", false, {"x.JPG", "x.jpg"}, {"thumbnail", "thumbnail/TN-x.png", "x.JPG", "x.jpg"}, 1},
         Collision{
             "OtherExtensionsPng", true, {"p.jpg", "p.tga"}, {"p.png", "p.tga", "thumbnail", "thumbnail/TN-p.png"}, 2}),
     [](const testing::TestParamInfo<Collision>& info) { return std::string(info.param.name); });
 
-// Settings that would lose an image or write outside its folder: the
-// image is refused, its source kept.
-struct UnsafeSetting {
+// Settings that every image would fail with, or that would lose an image
+// or write outside its folder: the run stops before it writes anything,
+// with one box naming the setting.
+struct RefusedSetting {
     const char* name;
     std::function<void(const TempFolder& photos)> apply;
     const char* reason;
     std::vector<std::string> after; // the folder's files afterwards
 };
 
-void PrintTo(const UnsafeSetting& s, std::ostream* out) { *out << s.name; }
+void PrintTo(const RefusedSetting& s, std::ostream* out) { *out << s.name; }
 
-class UnsafeSettings : public BatchControl, public testing::WithParamInterface<UnsafeSetting> {};
+class RefusedSettings : public BatchControl, public testing::WithParamInterface<RefusedSetting> {};
 
-TEST_P(UnsafeSettings, RefuseTheImageAndKeepItsSource)
+TEST_P(RefusedSettings, StopTheRunBeforeAnythingIsWritten)
 {
     GetParam().apply(photos);
     const std::string source = Image("a.jpg");
-    SetConverterLocationForTesting(WriteStandInScript(tools, "quick", "printf x > \"$4\""));
     Traiter();
+    EXPECT_EQ(Started(), 0u);
     EXPECT_EQ(ReadText(source), "image a.jpg");
     EXPECT_EQ(Tree(photos.path()), GetParam().after);
+    EXPECT_TRUE(FMain->Showing());
+    EXPECT_FALSE(FStatus->Showing());
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Traitement impossible !")) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QString::fromUtf8(GetParam().reason))) << errors[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, UnsafeSettings,
-    testing::Values(UnsafeSetting{"EmptyBackupPrefix",
-                                  [](const TempFolder&) { FConfig->EditOriginal->SetText({}); },
-                                  "le préfixe de la copie de l'original est vide",
-                                  {"a.jpg", "thumbnail", "thumbnail/TN-a.png"}},
-                    UnsafeSetting{"BackupPrefixWithSlash",
-                                  [](const TempFolder& photos) {
-                                      photos.folder("kept");
-                                      FConfig->EditOriginal->SetText(QStringLiteral("kept/"));
-                                  },
-                                  "contient « / »",
-                                  {"a.jpg", "kept", "thumbnail", "thumbnail/TN-a.png"}},
-                    UnsafeSetting{"ThumbnailPrefixWithSlash",
-                                  [](const TempFolder&) {
-                                      FConfig->CheckBox3->SetChecked(false);
-                                      FConfig->Edit1->SetText(QStringLiteral("../"));
-                                  },
-                                  "le préfixe des vignettes contient « / »",
-                                  {"a.jpg", "thumbnail"}},
-                    UnsafeSetting{"NoFormatTicked",
-                                  [](const TempFolder&) { FConfig->RadioButtonJPEG->SetChecked(false); },
-                                  "ni JPEG ni PNG n'est coché",
-                                  {"a.jpg", "thumbnail", "thumbnail/TN-a.png"}}),
-    [](const testing::TestParamInfo<UnsafeSetting>& info) { return std::string(info.param.name); });
+    Settings, RefusedSettings,
+    testing::Values(
+        RefusedSetting{"NegativeSize",
+                       [](const TempFolder&) { FConfig->SpinEdit2->SetText(QStringLiteral("-5")); },
+                       "Onglet « Grandes Images » : « Taille du plus grand coté » vaut « -5 » : un nombre entier de 1 "
+                       "à 1048576 est attendu.",
+                       {"a.jpg"}},
+        RefusedSetting{"ThumbnailSizeNotANumber",
+                       [](const TempFolder&) { FConfig->SpinEdit1->SetText(QStringLiteral("12 px")); },
+                       "Onglet « Vignettes » : « Taille du plus grand coté » vaut « 12 px »",
+                       {"a.jpg"}},
+        RefusedSetting{"QualityTooHigh",
+                       [](const TempFolder&) { FConfig->SpinEdit3->SetText(QStringLiteral("150")); },
+                       "« Compression JPEG » vaut « 150 » : un nombre entier de 0 à 100 est attendu.",
+                       {"a.jpg"}},
+        RefusedSetting{"OneColour",
+                       [](const TempFolder&) { FConfig->ComboBox2->SetText(QStringLiteral("1")); },
+                       "Onglet « Vignettes » : « Nombre de couleurs » vaut « 1 » : un nombre entier de 2 à 256",
+                       {"a.jpg"}},
+        RefusedSetting{"EmptyBackupPrefix",
+                       [](const TempFolder&) { FConfig->EditOriginal->SetText({}); },
+                       "« Préfixe pour l'original » est vide",
+                       {"a.jpg"}},
+        RefusedSetting{"BackupPrefixWithSlash",
+                       [](const TempFolder& photos) {
+                           photos.folder("kept");
+                           FConfig->EditOriginal->SetText(QStringLiteral("kept/"));
+                       },
+                       "« Préfixe pour l'original » contient « / »",
+                       {"a.jpg", "kept"}},
+        RefusedSetting{"ThumbnailPrefixWithSlash",
+                       [](const TempFolder&) {
+                           FConfig->CheckBox3->SetChecked(false);
+                           FConfig->Edit1->SetText(QStringLiteral("../"));
+                       },
+                       "Onglet « Vignettes » : « Préfixe » contient « / »",
+                       {"a.jpg"}},
+        RefusedSetting{"NoFormatTicked",
+                       [](const TempFolder&) { FConfig->RadioButtonJPEG->SetChecked(false); },
+                       "Onglet « Grandes Images » : ni « JPEG » ni « PNG » n'est coché",
+                       {"a.jpg"}}),
+    [](const testing::TestParamInfo<RefusedSetting>& info) { return std::string(info.param.name); });
 
 // A "thumbnail" link back to the image's own folder, with no prefix, would
 // make each thumbnail the image itself.
@@ -444,7 +467,25 @@ TEST_F(BatchControl, ThumbnailNeverReplacesItsOwnImageThroughALink)
     EXPECT_EQ(ReadText(source), "image a.jpg");
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains("le résultat remplacerait l'image elle-même")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("« thumbnail » est un lien symbolique, pas un dossier")) << errors[0].toStdString();
+}
+
+// The converter writes the thumbnail through the folder the run opened: a
+// link planted in its place while the conversion runs leads nowhere.
+TEST_F(BatchControl, ALinkPlantedDuringTheConversionCannotRedirectTheThumbnail)
+{
+    FConfig->CheckBox3->SetChecked(false);
+    Image("a.jpg");
+    photos.folder("elsewhere");
+    TraiterWith({AtTheFirstConversion([this] {
+                     std::filesystem::rename(photos / "thumbnail", photos / "moved");
+                     photos.link("thumbnail", "elsewhere");
+                 }),
+                 Release()});
+    ASSERT_TRUE(AllStepsDone());
+    EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    EXPECT_EQ(Tree(photos / "elsewhere"), std::vector<std::string>{});
+    EXPECT_EQ(ReadText(photos / "moved/TN-a.png"), "x");
 }
 
 TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
@@ -487,16 +528,6 @@ TEST(FolderList, HoldsEachFolderOnceSortedWithoutRegardToCase)
         {"/b/", "1.jpg"}, {"/a/photos/", "2.jpg"}, {"/a/Photos/", "3.jpg"}, {"/b/", "4.jpg"}, {"/a/photos/", "5.jpg"}};
     EXPECT_EQ(MakeFolderList(rows), (std::vector<std::string>{"/a/Photos/", "/a/photos/", "/b/"}));
     EXPECT_TRUE(MakeFolderList({}).empty());
-}
-
-TEST(PathPieces, ExtensionIsReplacedInTheNameOnly)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"/p/a.jpeg", "/p/a.png"},        {"/p/a.b.tga", "/p/a.b.png"}, {"/p/noext", "/p/noext.png"},
-        {"/p.d/noext", "/p.d/noext.png"}, {"/p/.hidden", "/p/.png"},    {"/p/a.", "/p/a.png"},
-    };
-    for (const auto& [path, expected] : cases)
-        EXPECT_EQ(WithExtension(path, ".png"), expected) << path;
 }
 
 } // namespace

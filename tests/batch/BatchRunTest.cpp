@@ -8,6 +8,9 @@
 #include <unistd.h>
 #include <utility>
 
+#include <algorithm>
+#include <fstream>
+
 #include "BatchFixture.h"
 #include "StandInConverter.h"
 #include "converter/Fixtures.h"
@@ -296,6 +299,7 @@ TEST_P(SourceChangedAfterTheScan, FailsThatImageAndGoesOn)
     const QString expected = "1 conversion(s) ont échoué :\n" + QString::fromStdString(changed) + " (grande image) : ";
     EXPECT_TRUE(errors[0].startsWith(expected)) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.reason))) << errors[0].toStdString();
+    EXPECT_FALSE(Exists(photos / "Original_changed.jpg")) << "a failed conversion leaves no backup";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -315,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       ::unlink(path.c_str());
                                       ::mkfifo(path.c_str(), 0644);
                                   },
-                                  true, "copie de l'original impossible"},
+                                  true, "not a regular file"},
                     ChangedSource{"NowAFolder",
                                   [](const std::string& path) {
                                       ::unlink(path.c_str());
@@ -412,6 +416,182 @@ TEST_F(BatchRun, ASecondRunNeverReplacesABackup)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains("a.jpg (grande image) : la copie « Original_a.jpg » existe déjà"))
         << errors[0].toStdString();
+}
+
+// Files a run was not given stay as they are: the row that would replace
+// one fails, naming it, and writes nothing.
+// A listed image, and another picture of the user's.
+const Bytes kPhoto = JpegFixture(120, 60);
+const Bytes kOtherPicture = JpegFixture(50, 50);
+const std::string kSecret = "root:x:0:0:root:/root:/bin/bash\n";
+
+struct Refusal {
+    const char* name;
+    std::function<void(const TempFolder& photos)> setUp; // makes the folder and lists its rows
+    std::vector<std::string> after;                      // the folder's files afterwards
+    std::vector<std::pair<std::string, Bytes>> kept;     // files whose bytes are as they were
+    const char* failure;                                 // a line of the end-of-run box; none when empty
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
+class Refusals : public BatchRun, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, NoFileTheRunWasNotGivenIsReplaced)
+{
+    const Refusal& r = GetParam();
+    r.setUp(photos);
+    Traiter();
+    EXPECT_EQ(Tree(photos.path()), r.after);
+    for (const auto& [relative, bytes] : r.kept)
+        EXPECT_EQ(ReadBytes(photos / relative), bytes) << relative;
+    const std::vector<QString> errors = ErrorTexts();
+    if (std::string(r.failure).empty()) {
+        EXPECT_TRUE(errors.empty()) << errors[0].toStdString();
+        return;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QString::fromStdString(photos.path()) + QString::fromUtf8(r.failure)))
+        << errors[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, Refusals,
+                         testing::Values(
+                             // A PNG of another picture beside the listed JPEG.
+                             Refusal{"PngBesideTheSource",
+                                     [](const TempFolder& photos) {
+                                         FConfig->RadioButtonPNG->SetChecked(true);
+                                         FConfig->CheckBox2->SetChecked(false);
+                                         WriteBytes(photos / "photo.jpg", kPhoto);
+                                         WriteBytes(photos / "photo.png", kOtherPicture);
+                                         FMain->ListView1->AddRow(photos.path() + "/", "photo.jpg");
+                                     },
+                                     {"photo.jpg", "photo.png"},
+                                     {{"photo.jpg", kPhoto}, {"photo.png", kOtherPicture}},
+                                     "/photo.jpg (grande image) : « photo.png » existe déjà et n'est pas remplacé"},
+                             // a.jpg removed from the list, a.jpeg listed.
+                             Refusal{"UnlistedJpgBesideAJpeg",
+                                     [](const TempFolder& photos) {
+                                         FConfig->CheckBox2->SetChecked(false);
+                                         WriteBytes(photos / "a.jpeg", kPhoto);
+                                         WriteBytes(photos / "a.jpg", kOtherPicture);
+                                         FMain->ListView1->AddRow(photos.path() + "/", "a.jpeg");
+                                     },
+                                     {"a.jpeg", "a.jpg"},
+                                     {{"a.jpeg", kPhoto}, {"a.jpg", kOtherPicture}},
+                                     "/a.jpeg (grande image) : « a.jpg » existe déjà et n'est pas remplacé"},
+                             // A camera's capitals: rewritten in place, under its own name.
+                             Refusal{
+                                 "CapitalJpgRewrittenInPlace",
+                                 [](const TempFolder& photos) {
+                                     WriteBytes(photos / "DSC_0001.JPG", kPhoto);
+                                     FMain->ListView1->AddRow(photos.path() + "/", "DSC_0001.JPG");
+                                 },
+                                 {"DSC_0001.JPG", "Original_DSC_0001.JPG", "thumbnail", "thumbnail/TN-DSC_0001.png"},
+                                 {{"Original_DSC_0001.JPG", kPhoto}},
+                                 ""},
+                             // A "thumbnail" that leads into another folder.
+                             Refusal{"ThumbnailFolderIsALink",
+                                     [](const TempFolder& photos) {
+                                         FConfig->CheckBox3->SetChecked(false);
+                                         photos.folder("elsewhere");
+                                         photos.link("thumbnail", "elsewhere");
+                                         WriteBytes(photos / "a.jpg", kPhoto);
+                                         FMain->ListView1->AddRow(photos.path() + "/", "a.jpg");
+                                     },
+                                     {"a.jpg", "elsewhere", "thumbnail"},
+                                     {{"a.jpg", kPhoto}},
+                                     "/a.jpg (vignette) : « thumbnail » est un lien symbolique, pas un dossier"},
+                             // A listed name that leads to a file of someone else's, no picture.
+                             Refusal{"LinkToAFileThatIsNoPicture",
+                                     [](const TempFolder& photos) {
+                                         FConfig->CheckBox2->SetChecked(false);
+                                         photos.folder("private");
+                                         std::ofstream(photos / "private/secret") << kSecret;
+                                         ::chmod((photos / "private/secret").c_str(), 0600);
+                                         photos.link("pw.jpg", photos / "private/secret");
+                                         FMain->ListView1->AddRow(photos.path() + "/", "pw.jpg");
+                                     },
+                                     {"private", "private/secret", "pw.jpg"},
+                                     {{"private/secret", Bytes(kSecret.begin(), kSecret.end())}},
+                                     "/pw.jpg (grande image) : "}),
+                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// A conversion that fails takes back the backup this run made, so that the
+// next run, once the cause is gone, converts the image.
+TEST_F(BatchRun, AFailedConversionLeavesNoBackupAndTheNextRunConvertsTheImage)
+{
+    FConfig->CheckBox2->SetChecked(false);
+    const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
+    ListFile("a.jpg");
+    TempFolder tools;
+    SetConverterLocationForTesting(WriteStandInScript(tools, "failing", "echo 'disk on fire' >&2\nexit 1"));
+    Traiter();
+    EXPECT_EQ(Tree(photos.path()), (std::vector<std::string>{"a.jpg"}));
+    EXPECT_EQ(ReadBytes(photos / "a.jpg"), original);
+    ASSERT_EQ(ErrorTexts().size(), 1u);
+
+    SetConverterLocationForTesting({});
+    Traiter();
+    EXPECT_EQ(ErrorTexts().size(), 1u) << ErrorTexts().back().toStdString();
+    EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
+    EXPECT_EQ(SizeOf(photos / "a.jpg"), std::make_pair(64, 32));
+}
+
+// A run that ended before converting an image (killed, say) may leave its
+// backup behind as a second name of the untouched source: it holds the
+// original, so the image is converted.
+TEST_F(BatchRun, ABackupThatIsStillTheSourceLetsTheImageBeConverted)
+{
+    FConfig->CheckBox2->SetChecked(false);
+    const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
+    ASSERT_EQ(::link((photos / "a.jpg").c_str(), (photos / "Original_a.jpg").c_str()), 0);
+    ListFile("a.jpg");
+    Traiter();
+    EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
+    EXPECT_EQ(SizeOf(photos / "a.jpg"), std::make_pair(64, 32));
+}
+
+// The backup is the original file itself under a second name: its owner,
+// mode and times are the original's.
+TEST_F(BatchRun, TheBackupKeepsTheOriginalsModeAndTimes)
+{
+    FConfig->CheckBox2->SetChecked(false);
+    Jpeg("a.jpg", 200, 100);
+    ::chmod((photos / "a.jpg").c_str(), 0640);
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, (photos / "a.jpg").c_str(), times, 0);
+    ListFile("a.jpg");
+    Traiter();
+    struct stat backup {};
+    ASSERT_EQ(::stat((photos / "Original_a.jpg").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_mode & 07777, 0640u);
+    EXPECT_EQ(backup.st_mtim.tv_sec, 1000000000);
+}
+
+// After a run, "Tous les sous-répertoires" lists the photos again, and
+// neither the run's backups nor its thumbnails.
+TEST_F(BatchRun, ASecondScanListsNoneOfTheRunsOwnFiles)
+{
+    photos.folder("2024");
+    Jpeg("a.jpg", 200, 100);
+    Jpeg("2024/b.jpeg", 80, 80);
+    Tga("2024/c.tga", 40, 30);
+    Jpeg("Original_trip.jpg", 40, 40); // a photo of the user's own, named like a backup
+    FMain->RadioButton2->SetChecked(true);
+    PasteFolder(photos.path());
+    ASSERT_EQ(FMain->ListView1->Count(), 4);
+    Traiter();
+    ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    ASSERT_TRUE(Exists(photos / "2024/thumbnail/TN-b.png"));
+
+    PasteFolder(photos.path() + "/");
+    std::vector<std::string> listed = RowNames();
+    std::sort(listed.begin(), listed.end());
+    // b.jpg and c.jpg are the run's JPEGs of b.jpeg and c.tga, photos as any.
+    EXPECT_EQ(listed, (std::vector<std::string>{"Original_trip.jpg", "a.jpg", "b.jpeg", "b.jpg", "c.jpg", "c.tga"}));
+    EXPECT_EQ(StatusText(), "6 image(s) chargée(s)");
 }
 
 } // namespace

@@ -181,6 +181,25 @@ TEST_F(ScanTest, SubtreeFollowsItsFolderAtOnce)
     EXPECT_TRUE(got == pThenQ || got == qThenP) << testing::PrintToString(got);
 }
 
+// The raw listing order of the file system is whatever its hashing gives;
+// files and sub-folders come in the order a file manager shows them.
+TEST_F(ScanTest, FilesAndSubFoldersComeInNameOrder)
+{
+    for (const char* name : {"IMG_10.jpg", "IMG_2.jpg", "img_1.JPG", "\xc3\xa9t\xc3\xa9.jpg", "Ecole.jpg", "z.tga"})
+        temp.file(name);
+    temp.folder("2019");
+    for (const char* month : {"2019/03", "2019/01", "2019/10", "2019/2"}) {
+        temp.folder(month);
+        temp.file(std::string(month) + "/p.jpg");
+    }
+    scanner.Filtre = "*.jpg;*.tga";
+    EXPECT_EQ(Scan(),
+              (Log{"begin", "file Ecole.jpg", "file \xc3\xa9t\xc3\xa9.jpg", "file img_1.JPG", "file IMG_2.jpg",
+                   "file IMG_10.jpg", "file z.tga", "folder 2019", "folder 2019/01", "file 2019/01/p.jpg",
+                   "folder 2019/2", "file 2019/2/p.jpg", "folder 2019/03", "file 2019/03/p.jpg", "folder 2019/10",
+                   "file 2019/10/p.jpg", "end"}));
+}
+
 TEST_F(ScanTest, TrailingSlashOfDossierIsIgnored)
 {
     temp.folder("sub");

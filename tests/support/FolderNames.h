@@ -21,7 +21,7 @@ inline std::vector<std::string> Tree(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        names.push_back(std::filesystem::relative(entry.path(), folder).string());
+        names.push_back(entry.path().lexically_relative(folder).string()); // links named, not followed
     std::sort(names.begin(), names.end());
     return names;
 }

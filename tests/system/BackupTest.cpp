@@ -109,13 +109,7 @@ TEST(MakeBackup, FailsWithoutLeavingAnything)
     TempFolder folder;
     const std::string backup = folder / "Original_missing.jpg";
     EXPECT_EQ(sys::MakeBackup(folder / "missing.jpg", backup), ENOENT);
-    EXPECT_EQ(sys::MakeBackup(folder.path(), backup), EINVAL) << "a folder is no photo";
-    const std::string fifo = folder / "fifo.jpg";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(sys::MakeBackup(fifo, backup), EINVAL);
-    EXPECT_EQ(sys::MakeBackup(folder.link("link.jpg", "fifo.jpg"), backup), EINVAL);
-    ::unlink(fifo.c_str());
-    ::unlink((folder / "link.jpg").c_str());
+    EXPECT_EQ(sys::MakeBackup(folder.path(), backup), EINVAL) << "a folder has no second name, and is no file to copy";
     EXPECT_TRUE(NamesIn(folder.path()).empty());
 }
 

@@ -1,6 +1,7 @@
 #include "system/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +145,27 @@ TEST(ChildProcess, WaitReturnsFalseWhileRunningAndTrueOnceEnded)
     while (!child.WaitFor(1000)) {}
     EXPECT_TRUE(child.Ended());
     EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST(ChildProcess, EndDescriptorBecomesReadableWhenTheChildEnds)
+{
+    TempFolder folder;
+    const std::string gate = folder / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    ChildProcess child;
+    ASSERT_TRUE(child.Start("/bin/sh", {"-c", "cat \"$0\" > /dev/null; exit 4", gate}, false));
+    ASSERT_GE(child.EndDescriptor(), 0);
+    // Private to this program: no other child inherits it.
+    EXPECT_TRUE(::fcntl(child.EndDescriptor(), F_GETFD) & FD_CLOEXEC);
+    pollfd ended{child.EndDescriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&ended, 1, 0), 0);
+    EXPECT_FALSE(child.ReapIfEnded());
+
+    ::close(::open(gate.c_str(), O_WRONLY));
+    ASSERT_EQ(::poll(&ended, 1, -1), 1);
+    EXPECT_TRUE(child.ReapIfEnded());
+    EXPECT_TRUE(child.Ended());
+    EXPECT_EQ(child.ExitCode(), 4);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include <csignal>
+#include <cstring>
+#include <string>
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -61,7 +63,11 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheMessageLoop)
     EXPECT_TRUE(main->Widget()->isHidden());
 }
 
-TEST_F(FormTest, SigtermClosesTheMainFormTheUsualWay)
+// Each case in a process of its own, as CTest runs them: the handler is
+// installed once per process.
+struct EndingSignal : FormTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, ClosesTheMainFormTheUsualWay)
 {
     bool asked = false;
     main->OnCloseQuery = [&](tk::TComponent*, bool& canClose) {
@@ -69,11 +75,16 @@ TEST_F(FormTest, SigtermClosesTheMainFormTheUsualWay)
         canClose = true;
     };
     tk::CloseMainFormOnTerminate();
-    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(0, [signal = GetParam()] { std::raise(signal); });
     application.Run(); // returns only because the signal closed the main form
     EXPECT_TRUE(asked);
     EXPECT_TRUE(application.Terminated());
 }
+
+INSTANTIATE_TEST_SUITE_P(TermAndHangUp, EndingSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST_F(FormTest, ShowModalRunsMessagesUntilTheFormCloses)
 {

@@ -3,7 +3,9 @@
 
 #include <ostream>
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "PlainForm.h"
@@ -244,13 +246,52 @@ TEST_F(ThumbViewTest, PaintsTitleStripsAndCentredPictures)
     EXPECT_NE(shot.pixelColor(cell.left() + 30, roomCentre.y()), middle);
 }
 
+int PixelsUnlike(const QImage& shot, QRect area, QColor background)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += shot.pixelColor(x, y) != background;
+    return count;
+}
+
+// A cell without a picture is never blank: its title strip names the file,
+// a sign and a short text fill the room below it, and its tool tip names the
+// file and says why.
+TEST_F(ThumbViewTest, ACellWithoutAPictureNamesItsFileAndSaysWhy)
+{
+    SizeViewport(430, 200);
+    const std::string reason = "nconvert: " + (dir / "empty.jpg") + ": unknown image format";
+    view->AddFile(dir.file("empty.jpg"), QString::fromStdString(reason));
+    view->AddFile(dir / "gone.jpg");
+    view->Refresh();
+    EXPECT_EQ(view->Title(0), "empty.jpg");
+    EXPECT_EQ(view->Failure(0).toStdString(), reason);
+    EXPECT_EQ(view->Title(1), "gone.jpg");
+    EXPECT_EQ(view->Failure(1), "Le fichier n'est pas une image JPEG lisible.");
+
+    const QImage shot = view->Viewport()->grab().toImage();
+    const QPalette& colours = view->Widget()->palette();
+    const QRect cell = view->CellRect(0);
+    const int title = view->Widget()->fontMetrics().height() + 4;
+    EXPECT_GT(PixelsUnlike(shot, cell.adjusted(0, 0, 0, title - cell.height()), colours.color(QPalette::Button)), 30);
+    EXPECT_GT(PixelsUnlike(shot, cell.adjusted(0, title, 0, 0), colours.color(QPalette::Window)), 300);
+
+    QHelpEvent help(QEvent::ToolTip, cell.center(), view->Viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(view->Viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains("empty.jpg"));
+    EXPECT_TRUE(QToolTip::text().contains(": unknown image format"));
+    QToolTip::hideText();
+}
+
 // ---- Pictures from files ---------------------------------------------------
 
 struct PictureCase {
     const char* name;
     // Writes the file and returns its path.
     std::function<std::string(const testing_support::TempFolder&)> make;
-    QSize size; // empty: no picture and no title
+    QSize size; // empty: no picture
 };
 
 std::string Write(const testing_support::TempFolder& dir, const std::string& name, const converter::test::Bytes& b)
@@ -269,14 +310,16 @@ TEST_P(ThumbViewPictures, DecodesJpegWhateverTheNameAndKeepsOnlyACellSizedCopy)
     view->AddFile(path);
     ASSERT_EQ(view->Count(), 1);
     EXPECT_EQ(view->Path(0), path);
+    EXPECT_EQ(view->Title(0), QFile::decodeName(path.substr(path.rfind('/') + 1).c_str()));
     const QImage& picture = view->Picture(0);
     if (GetParam().size.isEmpty()) {
         EXPECT_TRUE(picture.isNull());
-        EXPECT_TRUE(view->Title(0).isEmpty());
+        EXPECT_EQ(view->Failure(0), "Le fichier n'est pas une image JPEG lisible.");
         return;
     }
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(view->Title(0), QFile::decodeName(path.substr(path.rfind('/') + 1).c_str()));
+    EXPECT_TRUE(view->Failure(0).isEmpty());
+    EXPECT_EQ(picture.devicePixelRatio(), 1.0);
     EXPECT_EQ(picture.size(), GetParam().size);
     EXPECT_LE(picture.width(), 96);
     EXPECT_LE(picture.height(), 100 - view->Widget()->fontMetrics().height() - 8);

@@ -1,0 +1,193 @@
+#include "batch/ConverterPool.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "batch/MemoryNeed.h"
+#include "system/AvailableMemory.h"
+#include "system/ProcessorCount.h"
+
+namespace {
+
+constexpr std::uint64_t kMinMargin = std::uint64_t(256) << 20;
+
+} // namespace
+
+int TConverterPool::DefaultCapacity() { return sys::UsableProcessorCount(); }
+
+std::uint64_t TConverterPool::MachineMemoryBudget()
+{
+    const std::optional<sys::MemoryRoom> room = sys::AvailableMemory();
+    if (!room)
+        return UINT64_MAX;
+    const std::uint64_t margin = std::max(kMinMargin, room->total / 16);
+    return room->available > margin ? room->available - margin : 0;
+}
+
+TConverterPool::TConverterPool(int capacity, MemoryBudget budget, QObject* parent)
+    : QObject(parent), capacity_(std::max(capacity, 1)), budget_(std::move(budget))
+{
+}
+
+TConverterPool::~TConverterPool() = default;
+
+void TConverterPool::Submit(TConverterJob job)
+{
+    if (cancelled_)
+        return;
+    waiting_.push_back({std::move(job), std::nullopt});
+    busy_ = true;
+    Fill();
+}
+
+void TConverterPool::SetPaused(bool paused)
+{
+    paused_ = paused;
+    Fill();
+}
+
+void TConverterPool::Cancel()
+{
+    cancelled_ = true;
+    waiting_.clear();
+    CheckIdle();
+}
+
+void TConverterPool::Fill()
+{
+    // A job's beforeStart or done may process events, or submit: the fill
+    // under way then goes round once more rather than start a second one.
+    if (filling_) {
+        fillAgain_ = true;
+        return;
+    }
+    filling_ = true;
+    do {
+        fillAgain_ = false;
+        while (StartNext()) {}
+    } while (fillAgain_);
+    filling_ = false;
+    CheckIdle();
+}
+
+bool TConverterPool::StartNext()
+{
+    if (paused_ || cancelled_ || InFlight() >= capacity_)
+        return false;
+    // The files of the jobs passed over: a later job that meets one of
+    // them waits too, so jobs on one file keep their order.
+    TPathClaims passed;
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        if (!it->keys)
+            it->keys = TPathClaims::KeysOf(it->job.writes);
+        if (claims_.Meets(*it->keys) || passed.Meets(*it->keys)) {
+            passed.Claim(*it->keys);
+            continue;
+        }
+        if (!it->job.memoryNeed)
+            it->job.memoryNeed = MemoryNeedOf(it->job.arguments.Arguments());
+        // The first job that may start and does not fit holds back those
+        // after it, so a large one is not passed over for ever; alone it
+        // always starts.
+        if (!running_.empty() && reserved_ + *it->job.memoryNeed > budget_())
+            return false;
+        Queued next = std::move(*it);
+        waiting_.erase(it);
+        Start(std::move(next));
+        return true;
+    }
+    return false;
+}
+
+void TConverterPool::Start(Queued next)
+{
+    // Its files and memory are taken before beforeStart runs, which may
+    // process events.
+    Running& running = running_.emplace_back();
+    running.job = std::move(next.job);
+    running.keys = std::move(*next.keys);
+    running.memory = *running.job.memoryNeed;
+    claims_.Claim(running.keys);
+    reserved_ += running.memory;
+    const auto entry = std::prev(running_.end());
+    const auto giveBack = [this, entry] {
+        claims_.Release(entry->keys);
+        reserved_ -= entry->memory;
+        TConverterJob job = std::move(entry->job);
+        running_.erase(entry);
+        return job;
+    };
+
+    std::string refusal = running.job.beforeStart ? running.job.beforeStart() : std::string();
+    if (!refusal.empty()) {
+        TConverterJob job = giveBack();
+        Finish(job, TConverterRun{false, -1, std::move(refusal)});
+        return;
+    }
+    entry->child = std::make_unique<TConverterChild>(this);
+    TConverterChild* child = entry->child.get();
+    if (!child->Start(entry->job.program, entry->job.arguments.Arguments())) {
+        const TConverterRun run = child->Result();
+        TConverterJob job = giveBack();
+        Finish(job, run);
+        return;
+    }
+    connect(child, &TConverterChild::Ended, this, [this, child] { Ended(child); });
+}
+
+void TConverterPool::Ended(TConverterChild* child)
+{
+    auto it =
+        std::find_if(running_.begin(), running_.end(), [child](const Running& r) { return r.child.get() == child; });
+    if (it == running_.end())
+        return;
+    const TConverterRun run = child->Result();
+    claims_.Release(it->keys);
+    reserved_ -= it->memory;
+    TConverterJob job = std::move(it->job);
+    // The child is inside its own signal: it goes once that has returned.
+    it->child.release()->deleteLater();
+    running_.erase(it);
+    Finish(job, run);
+    Fill();
+}
+
+void TConverterPool::Finish(TConverterJob& job, const TConverterRun& run)
+{
+    if (job.done)
+        job.done(run);
+}
+
+void TConverterPool::CheckIdle()
+{
+    if (busy_ && Idle()) {
+        busy_ = false;
+        emit BecameIdle();
+    }
+}
+
+void TConverterPool::WaitUntilIdle()
+{
+    while (!Idle()) {
+        if (QCoreApplication::instance()) {
+            QEventLoop loop;
+            connect(this, &TConverterPool::BecameIdle, &loop, &QEventLoop::quit);
+            loop.exec();
+            if (Idle())
+                return;
+        }
+        // No event loop runs any more (a local loop returns at once once
+        // the program is ending): nothing more starts, and each converter
+        // under way is waited for in turn. (A job whose beforeStart is
+        // itself waiting has no converter yet; it ends with that wait.)
+        Cancel();
+        const auto withChild = [this] {
+            return std::find_if(running_.begin(), running_.end(), [](const Running& r) { return r.child != nullptr; });
+        };
+        for (auto it = withChild(); it != running_.end(); it = withChild())
+            it->child->WaitForEnd();
+        return;
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+
+#include "batch/ArgumentString.h"
+#include "batch/ConverterChild.h"
+#include "batch/PathClaims.h"
+
+// One conversion for the pool.
+struct TConverterJob {
+    std::string program; // the converter, by its exact path
+    TArgumentString arguments;
+    // Every file the conversion writes or removes. Two jobs whose files
+    // meet (TPathClaims) are never under way together, and they start in
+    // the order they were submitted.
+    std::vector<std::string> writes;
+    // Bytes the converter may take; when not given, estimated from the
+    // arguments and the source's header as the job comes to start.
+    std::optional<std::uint64_t> memoryNeed;
+    // Runs just before the converter starts (the backup copy of the image,
+    // say). A non-empty answer is why the job cannot run: no converter
+    // starts, and done receives a run that did not start, with that reason.
+    std::function<std::string()> beforeStart;
+    // Called once the converter has ended (or could not start) with how it
+    // went; never for a job that Cancel dropped. It may submit, pause or
+    // cancel.
+    std::function<void(const TConverterRun&)> done;
+};
+
+// Runs converters side by side: as many at once as its capacity, and
+// never more than the memory budget allows, counting each converter under
+// way at its estimate; a job that needs more than the budget runs alone, so
+// every job gets its turn. A job that does not fit waits, and the jobs
+// after it wait behind it. Each converter's end arrives as an event of the
+// event loop; nothing polls.
+//
+// The owner keeps its own order (of rows, of counts): completions come as
+// the converters end.
+class TConverterPool : public QObject {
+    Q_OBJECT
+public:
+    // The bytes the converters under way and the next one may take together
+    // at this moment.
+    using MemoryBudget = std::function<std::uint64_t()>;
+
+    // As many converters as the processors this program may run on.
+    static int DefaultCapacity();
+    // The machine's available memory (its control groups' limits included)
+    // less a margin for everything else: a sixteenth of its memory, at least
+    // 256 MiB. With nothing known, no limit.
+    static std::uint64_t MachineMemoryBudget();
+
+    explicit TConverterPool(int capacity = DefaultCapacity(), MemoryBudget budget = MachineMemoryBudget,
+                            QObject* parent = nullptr);
+    // Waits for the converters still under way, without calling their done.
+    ~TConverterPool() override;
+
+    void Submit(TConverterJob job);
+    // Paused, no converter starts; those under way go on to their end.
+    // Resuming fills the pool again.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    // Drops every job that has not started and starts none from now on
+    // (Submit does nothing any more); the converters under way end as they
+    // would.
+    void Cancel();
+    bool Cancelled() const { return cancelled_; }
+
+    int Capacity() const { return capacity_; }
+    int InFlight() const { return static_cast<int>(running_.size()); }
+    std::size_t Waiting() const { return waiting_.size(); }
+    // Nothing under way and nothing left to start (paused with jobs left is
+    // not idle).
+    bool Idle() const { return running_.empty() && waiting_.empty(); }
+    // Processes events until Idle. When no event loop can run any more (the
+    // program is ending), it cancels and waits for the converters under way
+    // without processing anything. Returns at once when Idle.
+    void WaitUntilIdle();
+
+signals:
+    // Whenever the last converter under way has ended and nothing is left
+    // to start.
+    void BecameIdle();
+
+private:
+    struct Queued {
+        TConverterJob job;
+        std::optional<TPathClaims::Keys> keys; // taken when it first comes up
+    };
+    struct Running {
+        TConverterJob job;
+        TPathClaims::Keys keys;
+        std::uint64_t memory = 0;
+        std::unique_ptr<TConverterChild> child; // none while its beforeStart runs
+    };
+
+    // Starts what may start now, in order.
+    void Fill();
+    bool StartNext();
+    void Start(Queued next);
+    void Ended(TConverterChild* child);
+    void Finish(TConverterJob& job, const TConverterRun& run);
+    void CheckIdle();
+
+    const int capacity_;
+    const MemoryBudget budget_;
+    std::deque<Queued> waiting_;
+    std::list<Running> running_;
+    TPathClaims claims_;
+    std::uint64_t reserved_ = 0;
+    bool paused_ = false;
+    bool cancelled_ = false;
+    bool busy_ = false; // something was submitted since the last BecameIdle
+    bool filling_ = false;
+    bool fillAgain_ = false;
+};

@@ -1,0 +1,303 @@
+#include "batch/ConverterPool.h"
+
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "StandInConverter.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
+#include "toolkit/Application.h"
+
+namespace {
+
+using testing_support::ConverterGate;
+using testing_support::ReadText;
+using testing_support::TempFolder;
+using testing_support::WriteStandInScript;
+
+// Jobs of a stand-in converter that notes its start and its end in a log
+// and, between the two, waits at the gate of its job (when it has one),
+// which the test opens.
+class ConverterPoolTest : public testing::Test {
+protected:
+    ConverterPoolTest()
+        : converter(WriteStandInScript(folder, "converter",
+                                       "echo \"start $1\" >> '" + folder / "log" +
+                                           "'\n"
+                                           "[ -p \"$2\" ] && cat \"$2\" > /dev/null\n"
+                                           "echo \"end $1\" >> '" +
+                                           folder / "log" + "'"))
+    {
+    }
+
+    // Job `id`, waiting at its own gate when gated; it writes `writes`.
+    TConverterJob Job(int id, bool gated, std::vector<std::string> writes = {}, std::uint64_t memory = 1)
+    {
+        if (gated)
+            gates.emplace(id, std::make_unique<ConverterGate>(folder, "gate" + std::to_string(id)));
+        TConverterJob job;
+        job.program = converter;
+        job.arguments = TArgumentString().Setting(std::to_string(id)).Path(folder / ("gate" + std::to_string(id)));
+        job.writes = std::move(writes);
+        job.memoryNeed = memory;
+        job.beforeStart = [this, id] {
+            started.push_back(id);
+            return std::string();
+        };
+        job.done = [this, id](const TConverterRun& run) {
+            EXPECT_TRUE(run.Succeeded()) << id << ": " << run.reason;
+            ended.push_back(id);
+            if (ended.size() >= endsAwaited)
+                waiting.quit();
+        };
+        return job;
+    }
+
+    // Lets the converter of job `id` go on (it must have started) and
+    // processes events until it has ended.
+    void Release(int id)
+    {
+        gates.at(id)->Release();
+        WaitForEnds(ended.size() + 1);
+    }
+    void WaitForEnds(std::size_t count)
+    {
+        endsAwaited = count;
+        if (ended.size() >= count)
+            return;
+        // A guard against a test that would hang, not a timing.
+        QTimer::singleShot(60000, &waiting, [this] {
+            ADD_FAILURE() << "no end came";
+            waiting.quit();
+        });
+        waiting.exec();
+    }
+
+    // The largest number of converters the log shows running at once.
+    int MostAtOnce() const
+    {
+        int now = 0, most = 0;
+        for (const std::string& line : Lines())
+            most = std::max(most, now += line.starts_with("start") ? 1 : -1);
+        return most;
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        if (::access((folder / "log").c_str(), F_OK) != 0)
+            return lines; // no converter ran
+        const std::string log = ReadText(folder / "log");
+        for (std::size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(log.substr(at, end - at));
+        return lines;
+    }
+
+    tk::TApplication application;
+    TempFolder folder;
+    const std::string converter;
+    std::map<int, std::unique_ptr<ConverterGate>> gates;
+    std::vector<int> started, ended;
+    std::size_t endsAwaited = 0;
+    QEventLoop waiting;
+};
+
+TEST_F(ConverterPoolTest, RunsAsManyAtOnceAsItsCapacityAndNoMore)
+{
+    TConverterPool pool(3, [] { return UINT64_MAX; });
+    for (int id = 0; id < 7; ++id)
+        pool.Submit(Job(id, true));
+    EXPECT_EQ(pool.InFlight(), 3);
+    EXPECT_EQ(pool.Waiting(), 4u);
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
+
+    // Each end starts the next job at once; the order of the ends is free.
+    for (int id : {1, 0, 3, 2, 5, 4, 6}) {
+        Release(id);
+        EXPECT_EQ(pool.InFlight(), std::min<int>(3, 7 - static_cast<int>(ended.size())));
+    }
+    EXPECT_TRUE(pool.Idle());
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(MostAtOnce(), 3);
+    EXPECT_EQ(Lines().size(), 14u);
+}
+
+TEST_F(ConverterPoolTest, PauseLetsThoseUnderWayEndAndStartsNoneUntilResumed)
+{
+    TConverterPool pool(2, [] { return UINT64_MAX; });
+    for (int id = 0; id < 5; ++id)
+        pool.Submit(Job(id, true));
+    pool.SetPaused(true);
+    Release(0);
+    Release(1);
+    EXPECT_EQ(pool.InFlight(), 0);
+    EXPECT_EQ(pool.Waiting(), 3u);
+    EXPECT_FALSE(pool.Idle());
+    EXPECT_EQ(started, (std::vector<int>{0, 1}));
+
+    pool.SetPaused(false);
+    EXPECT_EQ(pool.InFlight(), 2);
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3}));
+    Release(2);
+    Release(3);
+    Release(4);
+    EXPECT_TRUE(pool.Idle());
+    EXPECT_EQ(MostAtOnce(), 2);
+}
+
+TEST_F(ConverterPoolTest, CancelStartsNothingMoreAndTellsWhenThoseUnderWayHaveEnded)
+{
+    TConverterPool pool(2, [] { return UINT64_MAX; });
+    int idle = 0;
+    QObject::connect(&pool, &TConverterPool::BecameIdle, [&] { ++idle; });
+    for (int id = 0; id < 5; ++id)
+        pool.Submit(Job(id, true));
+    pool.Cancel();
+    pool.Submit(Job(5, true));
+    EXPECT_EQ(pool.Waiting(), 0u);
+    EXPECT_EQ(pool.InFlight(), 2);
+    EXPECT_FALSE(pool.Idle());
+    EXPECT_EQ(idle, 0);
+
+    gates.at(1)->Release();
+    gates.at(0)->Release();
+    pool.WaitUntilIdle();
+    EXPECT_TRUE(pool.Idle());
+    EXPECT_EQ(idle, 1);
+    EXPECT_EQ(started, (std::vector<int>{0, 1}));
+    std::sort(ended.begin(), ended.end());
+    EXPECT_EQ(ended, (std::vector<int>{0, 1}));
+}
+
+TEST_F(ConverterPoolTest, JobsWhoseFilesMeetAreNeverUnderWayTogether)
+{
+    const std::string real = folder / "real";
+    ASSERT_EQ(::mkdir(real.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(real.c_str(), (folder / "link").c_str()), 0);
+    testing_support::WriteText(real + "/photo.jpg", "x");
+    ASSERT_EQ(::link((real + "/photo.jpg").c_str(), (real + "/other name.jpg").c_str()), 0);
+    struct Case {
+        const char* first;
+        const char* second;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"real/a.jpg", "real/a.jpg", true},
+        {"real/a.jpg", "real/A.JPG", true},              // one file where letter case is disregarded
+        {"real/été.jpg", "real/ÉTÉ.jpg", true},          // beyond ASCII too
+        {"link/b.jpg", "real/b.jpg", true},              // a folder reached through a link
+        {"real/photo.jpg", "real/other name.jpg", true}, // two names of one file
+        {"real/a.jpg", "real/b.jpg", false},
+        {"real/a.jpg", "real/a.jpg.png", false},
+    };
+    int first = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        started.clear();
+        ended.clear();
+        const int second = first + 1, third = first + 2;
+        TConverterPool pool(3, [] { return UINT64_MAX; });
+        pool.Submit(Job(first, true, {folder / "real/unrelated.png", folder / c.first}));
+        pool.Submit(Job(second, true, {folder / c.second}));
+        pool.Submit(Job(third, true, {folder / "real/free.jpg"}));
+        if (c.meet) {
+            // The second waits for the first; the third goes past it.
+            EXPECT_EQ(started, (std::vector<int>{first, third}));
+            Release(first);
+            EXPECT_EQ(started, (std::vector<int>{first, third, second}));
+            Release(second);
+        } else {
+            EXPECT_EQ(started, (std::vector<int>{first, second, third}));
+            Release(second);
+            Release(first);
+        }
+        Release(third);
+        EXPECT_TRUE(pool.Idle());
+        first += 3;
+    }
+}
+
+TEST_F(ConverterPoolTest, JobsOnOneFileKeepTheirOrder)
+{
+    // The second waits for the first on a.jpg; the third, on b.jpg, waits
+    // behind the second though nothing under way writes b.jpg.
+    TConverterPool pool(3, [] { return UINT64_MAX; });
+    pool.Submit(Job(0, true, {folder / "a.jpg"}));
+    pool.Submit(Job(1, true, {folder / "a.jpg", folder / "b.jpg"}));
+    pool.Submit(Job(2, true, {folder / "b.jpg"}));
+    pool.Submit(Job(3, true, {folder / "c.jpg"}));
+    EXPECT_EQ(started, (std::vector<int>{0, 3}));
+    Release(0);
+    EXPECT_EQ(started, (std::vector<int>{0, 3, 1}));
+    Release(1);
+    EXPECT_EQ(started, (std::vector<int>{0, 3, 1, 2}));
+    Release(2);
+    Release(3);
+}
+
+TEST_F(ConverterPoolTest, MemoryBudgetLimitsHowManyRunAndOneTooLargeRunsAlone)
+{
+    struct Case {
+        std::uint64_t budget;
+        std::vector<std::uint64_t> needs;
+        int mostAtOnce;
+    };
+    const Case cases[] = {
+        {100, {60, 60, 60, 60}, 1},
+        {100, {40, 40, 40, 40, 40}, 2},
+        // More than the whole budget: alone, never stuck.
+        {100, {30, 500, 30, 30}, 2},
+        {100, {500, 500}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        ::unlink((folder / "log").c_str());
+        started.clear();
+        ended.clear();
+        TConverterPool pool(3, [&] { return c.budget; });
+        int most = 0;
+        for (std::size_t id = 0; id < c.needs.size(); ++id) {
+            TConverterJob job = Job(static_cast<int>(id), false, {}, c.needs[id]);
+            job.beforeStart = [&] {
+                most = std::max(most, pool.InFlight());
+                return std::string();
+            };
+            pool.Submit(std::move(job));
+        }
+        pool.WaitUntilIdle();
+        EXPECT_EQ(ended.size(), c.needs.size());
+        EXPECT_EQ(most, c.mostAtOnce);
+        EXPECT_LE(MostAtOnce(), c.mostAtOnce);
+    }
+}
+
+TEST_F(ConverterPoolTest, JobThatCannotStartEndsWithItsReason)
+{
+    TConverterPool pool(2, [] { return UINT64_MAX; });
+    std::vector<TConverterRun> runs;
+    TConverterJob refused = Job(0, false);
+    refused.beforeStart = [] { return std::string("la copie de l'original a échoué"); };
+    refused.done = [&](const TConverterRun& run) { runs.push_back(run); };
+    pool.Submit(std::move(refused));
+    TConverterJob missing = Job(1, false);
+    missing.program = folder / "nconvert";
+    missing.done = [&](const TConverterRun& run) { runs.push_back(run); };
+    pool.Submit(std::move(missing));
+    pool.WaitUntilIdle();
+
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_FALSE(runs[0].started);
+    EXPECT_EQ(runs[0].reason, "la copie de l'original a échoué");
+    EXPECT_FALSE(runs[1].started);
+    EXPECT_NE(runs[1].reason.find("ne démarre pas"), std::string::npos) << runs[1].reason;
+    EXPECT_TRUE(Lines().empty());
+}
+
+} // namespace
