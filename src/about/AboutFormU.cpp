@@ -1,5 +1,7 @@
 #include "about/AboutFormU.h"
 
+#include <QCoreApplication>
+
 #include "about/AboutBox.h"
 #include "about/AboutTexts.h"
 #include "about/SystemInformation.h"
@@ -12,7 +14,11 @@ using namespace std::placeholders;
 
 namespace {
 
-QString WithName(const char* design, const QString& name) { return QString::fromUtf8(design).replace("%s", name); }
+// The box's name for the program, or the application's own.
+QString ProgramName(const TAboutBox& box)
+{
+    return box.AppName.isEmpty() ? QCoreApplication::applicationName() : box.AppName;
+}
 
 // Sets the screen cursor back to the default on every way out.
 struct HourGlass {
@@ -21,6 +27,18 @@ struct HourGlass {
 };
 
 } // namespace
+
+QString AboutCaption(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("A propos");
+    // French elides "de" before a vowel, accented ones included ("É" is
+    // "E" and an accent).
+    const QChar letter = name.front().toLower();
+    const QString parts = letter.decomposition();
+    const bool elided = QStringLiteral("aeiouy").contains(parts.isEmpty() ? letter : parts.front());
+    return (elided ? QStringLiteral("A propos d'") : QStringLiteral("A propos de ")) + name;
+}
 
 QString VersionText(std::uint32_t versionMS, std::uint32_t versionLS)
 {
@@ -38,8 +56,9 @@ TAboutWnd::TAboutWnd(TAboutBox* AboutBox) : tk::TForm(AboutBox, "AboutWnd")
     SetPosition(tk::TPosition::ScreenCenter);
     SetClientSize(341, 321);
     CreateControls();
-    SetCaption(WithName("A propos %s ®", AboutBox->AppName));
-    lblAppName->SetCaption(WithName("%s ®", AboutBox->AppName));
+    const QString name = ProgramName(*AboutBox);
+    SetCaption(AboutCaption(name));
+    lblAppName->SetCaption(name);
     lblCopyright->SetCaption(AboutBox->Copyright);
     lblWarning->SetCaption(AboutBox->Warning);
     lblUrl->SetCaption(AboutBox->Url);
@@ -86,7 +105,7 @@ void TAboutWnd::CreateControls()
     lblUrl = new tk::TLabel(this, this, "lblUrl");
     lblUrl->SetBounds(68, 80, 0, 0);
     lblUrl->SetAnchors(kTopRight);
-    lblUrl->SetFontColor(Qt::blue);
+    lblUrl->SetLinkColor();
     lblUrl->SetFaceBackground();
     lblUrl->SetHandCursor();
 
@@ -156,9 +175,13 @@ void TAboutWnd::btnSysInfoClick(tk::TComponent*)
         tk::ShowMessageBox(tk::TMsgIcon::Error, QStringLiteral("Erreur"), about_texts::SystemInformationFailed());
 }
 
-// Whether the address opened is not looked at.
 void TAboutWnd::lblUrlClick(tk::TComponent*)
 {
-    const HourGlass wait;
-    tk::OpenAddress(lblUrl->Hint());
+    bool opened = false;
+    {
+        const HourGlass wait;
+        opened = tk::OpenAddress(lblUrl->Hint());
+    }
+    if (!opened)
+        tk::ShowErrorBox(about_texts::AddressFailed(lblUrl->Hint()));
 }

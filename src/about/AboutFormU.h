@@ -37,6 +37,10 @@ private:
     void FitPicture(const tk::TPicture& picture);
 };
 
+// The window's caption for a program's name: "A propos de Tavelune",
+// "A propos d'Ulysse"; "A propos" without a name.
+QString AboutCaption(const QString& name);
+
 // The version text of a version block's file version words:
 // "1.4 (Build: 0.0)".
 QString VersionText(std::uint32_t versionMS, std::uint32_t versionLS);

@@ -140,6 +140,7 @@ void TFMain::CreateComponents()
     Apropos1->SetCaption(QStringLiteral("&A propos"));
 
     AboutBox1 = new TAboutBox(this, "AboutBox1");
+    AboutBox1->AppName = QStringLiteral("Tavelune");
     AboutBox1->Copyright = QStringLiteral("Copyright © 2026 Les auteurs de Tavelune");
     AboutBox1->Url = QStringLiteral("https://tavelune.example.org/");
     AboutBox1->Picture = tk::TPicture(QImage(QStringLiteral(":/app/banner.png")));

@@ -19,10 +19,10 @@ void CreateProgramForms()
     application->CreateForm(FPreview);
 }
 
-void OpenStartFolder(const std::vector<std::string>& arguments)
+void OpenStartFolder(const std::optional<std::string>& folder)
 {
-    if (arguments.empty())
+    if (!folder)
         return;
     QTimer::singleShot(0, FMain->Widget(),
-                       [path = arguments.front()] { tk::Dispatch([&path] { OpenFolderFromOutside(*FMain, path); }); });
+                       [path = *folder] { tk::Dispatch([&path] { OpenFolderFromOutside(*FMain, path); }); });
 }

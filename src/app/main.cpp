@@ -1,17 +1,44 @@
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QIcon>
 
+#include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "toolkit/Application.h"
+#include "toolkit/NoDisplayExit.h"
 #include "toolkit/QtTexts.h"
 #include "toolkit/TerminateSignal.h"
 
 int main(int argc, char** argv)
 {
-    QApplication qt(argc, argv);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Help and version need no display.
+    switch (ReadCommandLine(arguments).request) {
+    case TCommandLine::TRequest::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case TCommandLine::TRequest::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    default:
+        break;
+    }
+
+    int qtArgc = ArgumentsForQt(argc, argv);
+    std::optional<tk::TNoDisplayExit> noDisplay(std::in_place, NoDisplayLine());
+    QApplication qt(qtArgc, argv);
+    noDisplay.reset();
+
+    const TCommandLine command = ReadCommandLine(ArgumentsLeftByQt(qtArgc, argv, arguments));
+    if (command.request == TCommandLine::TRequest::Refused) {
+        std::fprintf(stderr, "%s\n", command.error.c_str());
+        return 2;
+    }
+
     // The window's class (WM_CLASS "Tavelune") and the desktop entry's
     // name tie the windows to the menu entry and its icon.
     QApplication::setApplicationName(QStringLiteral("Tavelune"));
@@ -25,8 +52,7 @@ int main(int argc, char** argv)
     tk::TApplication application;
     tk::CloseMainFormOnTerminate();
     CreateProgramForms();
-    // Qt has taken its own options out of argv by now.
-    OpenStartFolder(std::vector<std::string>(argv + 1, argv + argc));
+    OpenStartFolder(command.folder);
     application.Run();
     return 0;
 }

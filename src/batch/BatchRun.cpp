@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QTimer>
 
+#include "batch/ConverterReason.h"
 #include "batch/FenStatus.h"
 #include "batch/OutputGuard.h"
 #include "batch/RunAndWait.h"
+#include "batch/RunEndNotice.h"
 #include "batch/RunOutputs.h"
 #include "batch/RunSettings.h"
 #include "batch/SettingsCheck.h"
@@ -208,6 +210,7 @@ public:
     bool LargeImagesPass();
     bool ThumbnailsPass();
     void ReportFailures() const;
+    int FailureCount() const { return int(failures_.size()); }
 
 private:
     // Converts every row with convert, which gives why a row failed (empty
@@ -355,7 +358,7 @@ void BatchRun::ReportFailures() const
         text += QStringLiteral("\n") + QFile::decodeName(failure.path.c_str()) +
             (failure.pass == TPass::LargeImages ? QStringLiteral(" (grande image) : ")
                                                 : QStringLiteral(" (vignette) : ")) +
-            QString::fromStdString(ReasonFor(failure.reason, failure.path));
+            QString::fromStdString(FrenchConverterReason(ReasonFor(failure.reason, failure.path)));
     }
     if (failures_.size() > kFailuresNamed)
         text += QStringLiteral("\net %1 autre(s).").arg(failures_.size() - kFailuresNamed);
@@ -401,6 +404,7 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
         return;
     }
     const InProgress inProgress;
+    const auto started = std::chrono::steady_clock::now();
     CancelRequested = false;
     disableCommands();
     mainWindow.Hide();
@@ -413,6 +417,8 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
     if (ThumbnailsPassEnabled() && !run.ThumbnailsPass())
         return;
 
+    NotifyRunEnded({std::chrono::steady_clock::now() - started, FStatus->Widget()->isActiveWindow(), int(rows.size()),
+                    run.FailureCount()});
     mainWindow.Show();
     FStatus->Hide();
     run.ReportFailures();

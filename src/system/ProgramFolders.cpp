@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "system/AsciiCase.h"
@@ -29,13 +30,20 @@ bool EndsWithExe(const std::string& name)
 {
     return name.size() >= 4 && SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".exe");
 }
+
+bool HasInstalledMark(const std::string& folder)
+{
+    struct stat mark {};
+    return ::fstatat(AT_FDCWD, (folder + kInstalledMark).c_str(), &mark, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(mark.st_mode);
+}
 } // namespace
 
 bool RunsInstalled()
 {
     // An executable whose folder cannot be told has nowhere beside it.
     const std::string folder = ExecutableFolder();
-    return folder.empty() || ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0;
+    return folder.empty() || HasInstalledMark(folder) || ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 std::string SettingsFilePath()

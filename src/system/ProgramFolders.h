@@ -5,11 +5,20 @@ namespace sys {
 
 // Where the program keeps its own files. The one place that decides it.
 //
-// Portable (the executable's folder is writable by this user, as in the
-// build folder): both sit beside the executable. Installed (that folder is
-// not writable): under the user's XDG base folders, in folders of this user
-// only, created on demand.
+// Installed: under the user's XDG base folders, in folders of this user
+// only, created on demand. A copy is installed when the install step left
+// the mark `installed` (a regular file, not a link) beside the executable,
+// whatever the prefix and whoever runs it, root included; and also when
+// this user may not write into the executable's folder, so that a copy on a
+// read-only medium still has somewhere to write. The mark's content is
+// never read: it can only send the program to this user's own folders.
+//
+// Portable (the build folder, or a copy of it anywhere this user may
+// write): both sit beside the executable.
 bool RunsInstalled();
+
+// The mark's name beside the executable.
+inline constexpr const char* kInstalledMark = "installed";
 
 // Portable: the executable's folder, then its file name (without a final
 // ".exe", in any letter case) followed by ".ini". Installed:

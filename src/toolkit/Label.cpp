@@ -76,7 +76,10 @@ void TLabel::SetFontColor(const QColor& color)
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, color);
     label_->setPalette(palette);
+    label_->setForegroundRole(QPalette::WindowText);
 }
+
+void TLabel::SetLinkColor() { label_->setForegroundRole(QPalette::Link); }
 
 void TLabel::SetFaceBackground()
 {
@@ -97,7 +100,7 @@ void TLabel::Click()
     });
 }
 
-QColor TLabel::FontColor() const { return label_->palette().color(QPalette::WindowText); }
+QColor TLabel::FontColor() const { return label_->palette().color(label_->foregroundRole()); }
 
 QColor WindowTextColor() { return QApplication::palette().color(QPalette::WindowText); }
 

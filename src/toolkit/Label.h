@@ -27,6 +27,9 @@ public:
     void SetFont(const QString& family, int pixelHeight);
     QColor FontColor() const;
     void SetFontColor(const QColor& color);
+    // The text in the palette's colour for links, whatever the palette is
+    // (a dark one included) and when it changes.
+    void SetLinkColor();
     // Paints the parent's face colour behind the text instead of nothing.
     void SetFaceBackground();
     // The pointing hand over the label, as over a link.

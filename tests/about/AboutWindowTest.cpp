@@ -6,7 +6,9 @@
 #include <thread>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -98,14 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AboutWindowTest, FillsTheNamePlacesAndTextsFromTheBox)
 {
+    const QString applicationName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Programme"));
     const struct {
         QString appName;
         QString caption;
         QString label;
     } cases[] = {
-        {"", "A propos  ®", " ®"},
-        {"Tavelune", "A propos Tavelune ®", "Tavelune ®"},
-        {"100%s %1", "A propos 100%s %1 ®", "100%s %1 ®"},
+        // Without a name of its own the box names the application.
+        {"", "A propos de Programme", "Programme"},       {"Tavelune", "A propos de Tavelune", "Tavelune"},
+        {"Ulysse", "A propos d'Ulysse", "Ulysse"},        {"Écluse", "A propos d'Écluse", "Écluse"},
+        {"100%s %1", "A propos de 100%s %1", "100%s %1"},
     };
     for (const auto& c : cases) {
         box->AppName = c.appName;
@@ -113,6 +118,10 @@ TEST_F(AboutWindowTest, FillsTheNamePlacesAndTextsFromTheBox)
         EXPECT_EQ(window.Caption(), c.caption);
         EXPECT_EQ(window.lblAppName->Caption(), c.label);
     }
+    QCoreApplication::setApplicationName(QString());
+    EXPECT_EQ(AboutCaption(QString()), "A propos");
+    QCoreApplication::setApplicationName(applicationName);
+    box->AppName.clear();
     TAboutWnd defaults(box);
     EXPECT_EQ(defaults.lblCopyright->Caption(), about_texts::DefaultCopyright());
     EXPECT_EQ(defaults.lblWarning->Caption(), about_texts::DefaultWarning());
@@ -163,7 +172,7 @@ TEST_F(AboutWindowTest, ExecuteShowsAModalWindowThatTheKeysCloseAndThenDestroys)
                 modal->close();
         });
         box->Execute();
-        EXPECT_EQ(caption, "A propos  ®") << key;
+        EXPECT_EQ(caption, AboutCaption(QCoreApplication::applicationName())) << key;
         EXPECT_EQ(focused, "OK") << key;
         EXPECT_TRUE(closed) << key;
         EXPECT_TRUE(boxes.boxes.empty()) << key;
@@ -236,12 +245,74 @@ TEST_F(AboutWindowTest, AClickOnTheAddressOpensItUnderTheHourglass)
     EXPECT_EQ(handler.cursors, std::vector<tk::TCursor>{tk::TCursor::HourGlass});
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
 
-    box->Url = "not an address";
-    TAboutWnd unusable(box);
-    unusable.Show();
-    QTest::mouseClick(unusable.lblUrl->Widget(), Qt::LeftButton);
-    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default) << "set back although nothing opened";
-    EXPECT_TRUE(boxes.boxes.empty()) << "nothing is reported";
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// No handler for the address (no browser, no xdg-open on the PATH), or no
+// address at all: the error box says so, once the cursor is back.
+TEST_F(AboutWindowTest, AnAddressThatCannotOpenGivesTheErrorBox)
+{
+    TempFolder empty;
+    const ScopedPath path(empty.path());
+    const char* browser = std::getenv("BROWSER");
+    const std::string savedBrowser = browser ? browser : "";
+    ::unsetenv("BROWSER");
+    for (const QString address : {QStringLiteral("https://example.org/"), QStringLiteral("not an address")}) {
+        box->Url = address;
+        TAboutWnd window(box);
+        window.Show();
+        QTest::mouseClick(window.lblUrl->Widget(), Qt::LeftButton);
+        EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+        ASSERT_EQ(boxes.boxes.size(), 1u) << address.toStdString();
+        EXPECT_EQ(boxes.boxes[0].icon, tk::TMsgIcon::Error);
+        EXPECT_EQ(boxes.boxes[0].title, "Erreur");
+        EXPECT_EQ(boxes.boxes[0].text, about_texts::AddressFailed(address));
+        EXPECT_TRUE(boxes.boxes[0].text.startsWith("Impossible d'ouvrir l'adresse « " + address + " »"));
+        boxes.boxes.clear();
+    }
+    if (browser)
+        ::setenv("BROWSER", savedBrowser.c_str(), 1);
+}
+
+// The address is drawn in the palette's link colour, a dark palette's too,
+// never a fixed blue.
+TEST_F(AboutWindowTest, TheAddressTakesThePalettesLinkColour)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    dark.setColor(QPalette::Link, QColor(255, 200, 0));
+    QApplication::setPalette(dark);
+    box->Url = "https://example.org/";
+    TAboutWnd window(box);
+    window.Show();
+    EXPECT_EQ(window.lblUrl->FontColor(), QColor(255, 200, 0));
+    const QImage drawn = window.lblUrl->Widget()->grab().toImage();
+    int link = 0, blue = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            link += pixel == QColor(255, 200, 0);
+            blue += pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 80;
+        }
+    QApplication::setPalette(saved);
+    EXPECT_GT(link, 0) << "the text is drawn in the link colour";
+    EXPECT_EQ(blue, 0);
+}
+
+// The notice and the copyright wrap within their labels: no line is cut
+// off at the bottom.
+TEST_F(AboutWindowTest, TheWrappedTextsFitTheirLabels)
+{
+    box->Copyright = QStringLiteral("Copyright © 2026 Les auteurs de Tavelune");
+    box->Picture = PictureOf(57, 200);
+    TAboutWnd window(box);
+    window.Show();
+    for (const tk::TLabel* label : {window.lblWarning, window.lblCopyright}) {
+        const QWidget* widget = label->Widget();
+        EXPECT_LE(widget->heightForWidth(widget->width()), widget->height()) << label->Name();
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@ using AboutMenuTest = ProgramFixture;
 TEST_F(AboutMenuTest, TheMenuShowsTheAboutWindowWithTheBannerAndEscapeClosesIt)
 {
     EXPECT_EQ(FMain->AboutBox1->Picture.Size(), QSize(57, 200));
-    EXPECT_TRUE(FMain->AboutBox1->AppName.isEmpty());
+    EXPECT_EQ(FMain->AboutBox1->AppName, "Tavelune");
     QString caption;
     QSize banner;
     bool closed = false;
@@ -31,7 +31,7 @@ TEST_F(AboutMenuTest, TheMenuShowsTheAboutWindowWithTheBannerAndEscapeClosesIt)
             window->Close();
     });
     FMain->Apropos1->Click();
-    EXPECT_EQ(caption, "A propos  ®");
+    EXPECT_EQ(caption, "A propos de Tavelune");
     EXPECT_EQ(banner, QSize(57, 200));
     EXPECT_TRUE(closed);
     EXPECT_EQ(FMain->AboutBox1->ComponentCount(), 0);

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "ProgramFixture.h"
+#include "app/CommandLine.h"
 #include "app/OpenFolder.h"
 #include "support/TempFolder.h"
 
@@ -67,10 +68,11 @@ TEST_P(StartArguments, ChooseTheFolderAndListIt)
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments)
         arguments.push_back(temp / argument);
-    OpenStartFolder(arguments);
+    OpenStartFolder(ReadCommandLine(arguments).folder);
     // The folder is chosen once the message loop runs, not before.
     EXPECT_TRUE(EditText().isEmpty());
-    QTRY_COMPARE(FinishedBoxes(), 1);
+    // QTRY_COMPARE would report a time-out to QTest, not to this test.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FinishedBoxes() == 1; }, 5000));
     EXPECT_EQ(EditText(), QFile::decodeName((temp / c.folder).c_str()));
     EXPECT_EQ(RowNames(), c.rows);
     EXPECT_EQ(boxes.boxes.size(), 1u);
@@ -100,7 +102,8 @@ TEST_F(OpenFromOutside, AMissingPathGivesTheErrorBoxAndAnEmptyEdit)
 TEST_F(OpenFromOutside, AMissingStartArgumentGivesTheErrorBoxOnce)
 {
     OpenStartFolder({temp / "gone"});
-    QTRY_COMPARE(boxes.boxes.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, 5000));
+    EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes.front().title, "Erreur");
     EXPECT_TRUE(EditText().isEmpty());
     EXPECT_EQ(FinishedBoxes(), 0);

@@ -305,7 +305,7 @@ TEST_P(SourceChangedAfterTheScan, FailsThatImageAndGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Changes, SourceChangedAfterTheScan,
     testing::Values(ChangedSource{"Deleted", [](const std::string& path) { ::unlink(path.c_str()); }, false,
-                                  "No such file or directory"},
+                                  "fichier ou dossier introuvable"},
                     ChangedSource{"DeletedWithBackup", [](const std::string& path) { ::unlink(path.c_str()); }, true,
                                   "copie de l'original impossible"},
                     ChangedSource{"NowAFifo",
@@ -313,19 +313,19 @@ INSTANTIATE_TEST_SUITE_P(
                                       ::unlink(path.c_str());
                                       ::mkfifo(path.c_str(), 0644);
                                   },
-                                  false, "not a regular file"},
+                                  false, "n'est pas un fichier ordinaire"},
                     ChangedSource{"NowAFifoWithBackup",
                                   [](const std::string& path) {
                                       ::unlink(path.c_str());
                                       ::mkfifo(path.c_str(), 0644);
                                   },
-                                  true, "not a regular file"},
+                                  true, "n'est pas un fichier ordinaire"},
                     ChangedSource{"NowAFolder",
                                   [](const std::string& path) {
                                       ::unlink(path.c_str());
                                       ::mkdir(path.c_str(), 0755);
                                   },
-                                  false, "is a folder"}),
+                                  false, "est un dossier"}),
     [](const testing::TestParamInfo<ChangedSource>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)

@@ -1,6 +1,8 @@
-// nconvert is linked fully static, so that a run starts as fast as the
-// system can start a process: the executable does not ask for the dynamic
-// loader, so no shared library is ever loaded into it.
+// The build folder's nconvert is linked fully static, so that a run starts
+// as fast as the system can start a process and the file alone runs
+// anywhere: the executable does not ask for the dynamic loader, so no shared
+// library is ever loaded into it. (The installed one links the system's
+// shared libraries; the install tests check it.)
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,8 @@ namespace {
 TEST(StaticExecutable, NconvertNeedsNoSharedLibrary)
 {
     if (!NCONVERT_STATIC)
-        GTEST_SKIP() << "this build links nconvert dynamically (sanitizers)";
+        GTEST_SKIP() << "this build links nconvert dynamically (sanitizers, no static archives, or "
+                        "TAVELUNE_STATIC_CONVERTER off)";
     const testing_support::Bytes file = testing_support::ReadBytes(TAVELUNE_BIN_DIR "/nconvert");
     ASSERT_GE(file.size(), sizeof(Elf64_Ehdr));
     Elf64_Ehdr header;

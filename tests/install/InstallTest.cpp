@@ -112,13 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
     Layout, InstalledFiles,
     ::testing::Values(InstalledFile{"lib/tavelune/tavelune", fs::file_type::regular, true},
                       InstalledFile{"lib/tavelune/nconvert", fs::file_type::regular, true},
-                      InstalledFile{"lib/tavelune/temp", fs::file_type::directory, false},
+                      InstalledFile{"lib/tavelune/installed", fs::file_type::regular, false},
                       InstalledFile{"bin/tavelune", fs::file_type::symlink, true},
                       InstalledFile{"share/applications/tavelune.desktop", fs::file_type::regular, false},
                       InstalledFile{"share/icons/hicolor/scalable/apps/tavelune.svg", fs::file_type::regular, false},
                       InstalledFile{"share/icons/hicolor/48x48/apps/tavelune.png", fs::file_type::regular, false},
                       InstalledFile{"share/icons/hicolor/256x256/apps/tavelune.png", fs::file_type::regular, false},
                       InstalledFile{"share/man/man1/tavelune.1.gz", fs::file_type::regular, false},
+                      InstalledFile{"share/man/man1/nconvert.1.gz", fs::file_type::regular, false},
+                      InstalledFile{"share/metainfo/org.example.tavelune.metainfo.xml", fs::file_type::regular, false},
                       InstalledFile{"share/doc/tavelune/copyright", fs::file_type::regular, false}),
     [](const auto& info) {
         std::string name = info.param.path;
@@ -132,8 +134,71 @@ TEST_F(Installed, TheCommandStartsTheProgramInItsOwnFolder)
 {
     // The program finds nconvert beside the file the command leads to.
     EXPECT_EQ(fs::canonical(At("bin/tavelune")), fs::canonical(At("lib/tavelune/tavelune")));
-    EXPECT_TRUE(Tree(At("lib/tavelune/temp")).empty());
+    // Installed, the program keeps its previews in the user's cache: no
+    // temp/ folder beside it.
+    EXPECT_EQ(Tree(At("lib/tavelune")), (std::vector<std::string>{"installed", "nconvert", "tavelune"}));
 }
+
+// The installed converter loads the system's codec libraries, so that their
+// security updates reach it, and converts with them: PNG in (libpng, zlib),
+// JPEG out (libjpeg), a PNG palette (libimagequant).
+TEST_F(Installed, TheConverterUsesTheSystemsCodecLibraries)
+{
+    const auto libraries = RunProgram({"/usr/bin/ldd", At("lib/tavelune/nconvert")}, {kPath});
+    EXPECT_EQ(libraries.exitCode, 0) << libraries.output;
+    for (const char* library : {"libjpeg.so.", "libpng16.so.", "libz.so.", "libimagequant.so."}) {
+        const std::size_t at = libraries.output.find(library);
+        ASSERT_NE(at, std::string::npos) << library << " missing:\n" << libraries.output;
+        const std::size_t arrow = libraries.output.find(" => /", at);
+        EXPECT_LT(arrow, libraries.output.find('\n', at)) << library << " not found:\n" << libraries.output;
+    }
+
+    TempFolder out;
+    const std::string icon = At("share/icons/hicolor/48x48/apps/tavelune.png");
+    const auto jpeg =
+        RunProgram({At("lib/tavelune/nconvert"), "-out", "jpeg", "-o", out / "icon.jpg", "-q", "80", icon}, {kPath});
+    EXPECT_EQ(jpeg.exitCode, 0);
+    EXPECT_EQ(ReadText(out / "icon.jpg").compare(0, 3, "\xff\xd8\xff"), 0);
+    const auto png = RunProgram({At("lib/tavelune/nconvert"), "-out", "png", "-o", out / "icon.png", "-resize", "24",
+                                 "24", "-colors", "16", icon},
+                                {kPath});
+    EXPECT_EQ(png.exitCode, 0);
+    EXPECT_EQ(PngSize(out / "icon.png"), std::make_pair(24, 24));
+    EXPECT_EQ(ReadText(out / "icon.png").at(25), 3) << "not a palette PNG";
+}
+
+// What a Debian packager runs on the installed files.
+struct PackagerCheck {
+    const char* name;
+    std::vector<std::string> argv; // the tool, its options, then paths under the prefix
+};
+
+void PrintTo(const PackagerCheck& check, std::ostream* os) { *os << check.name; }
+
+class PackagerChecks : public Installed, public ::testing::WithParamInterface<PackagerCheck> {};
+
+TEST_P(PackagerChecks, Pass)
+{
+    std::vector<std::string> argv = GetParam().argv;
+    if (::access(argv[0].c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs " << argv[0] << " (scripts/setup installs it)";
+    for (std::string& argument : argv)
+        if (argument.rfind("lib/", 0) == 0 || argument.rfind("share/", 0) == 0)
+            argument = At(argument);
+    const auto result = RunProgram(argv, {kPath, "HOME=" + temp->path()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+// Debian 12's own start-up files carry no control-flow protection marks, so
+// no program linked there has them: hardening-check leaves that check out.
+INSTANTIATE_TEST_SUITE_P(Tools, PackagerChecks,
+                         ::testing::Values(PackagerCheck{"HardeningOfBothPrograms",
+                                                         {"/usr/bin/hardening-check", "--nocfprotection",
+                                                          "lib/tavelune/tavelune", "lib/tavelune/nconvert"}},
+                                           PackagerCheck{"AppStreamFile",
+                                                         {"/usr/bin/appstreamcli", "validate", "--no-net", "--strict",
+                                                          "share/metainfo/org.example.tavelune.metainfo.xml"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Installed, TheIconsHaveTheirSizes)
 {
@@ -174,8 +239,10 @@ TEST(Uninstall, RemovesWhatTheInstallPutAndKeepsTheUsersSettings)
                    env)
             .exitCode,
         0);
-    // What the program and others wrote there since.
+    // What others wrote there since, and what an older install, which kept
+    // its files beside the program, left there.
     std::ofstream(prefix + "/lib/tavelune/tavelune.ini") << "[FMain]\r\n";
+    fs::create_directory(prefix + "/lib/tavelune/temp");
     std::ofstream(prefix + "/lib/tavelune/temp/photo.jpg") << "preview";
     std::ofstream(prefix + "/share/applications/other.desktop") << "[Desktop Entry]\n";
 
@@ -195,14 +262,52 @@ TEST(Uninstall, RemovesWhatTheInstallPutAndKeepsTheUsersSettings)
         EXPECT_EQ(entry.rfind("prefix", 0), 0u) << entry;
 }
 
-// The installed program under a real X server, from a prefix it may not
-// write to: it lists the folder it was given, its windows carry the class
-// the menu entry names, SIGTERM ends it the usual way (settings saved), and
+// Who runs the installed program, from what prefix.
+enum class Runner {
+    AnotherUser, // the prefix is root's (as /usr is) and read-only to them
+    Root,        // the prefix made read-only (chmod -R a-w), which root may write all the same
+    PrefixOwner, // a user's own prefix (as ~/.local), writable to them
+};
+
+struct InstalledRun {
+    const char* name;
+    Runner runner;
+};
+
+void PrintTo(const InstalledRun& run, std::ostream* os) { *os << run.name; }
+
+// Adds (or takes away) the write bits of the prefix and of all it holds.
+void SetWritable(const std::string& prefix, bool writable)
+{
+    constexpr auto bits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto options = writable ? fs::perm_options::add : fs::perm_options::remove;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix))
+        if (!entry.is_symlink())
+            fs::permissions(entry.path(), writable ? fs::perms::owner_write : bits, options);
+    fs::permissions(prefix, writable ? fs::perms::owner_write : bits, options);
+}
+
+void ChangeOwner(const std::string& folder, uid_t user)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        EXPECT_EQ(::lchown(entry.path().c_str(), user, user), 0) << entry.path();
+    EXPECT_EQ(::lchown(folder.c_str(), user, user), 0) << folder;
+}
+
+class InstalledRuns : public Installed, public ::testing::WithParamInterface<InstalledRun> {};
+
+// The installed program under a real X server: it lists the folder it was
+// given, its windows carry the class the menu entry names, SIGTERM ends it
+// the usual way (settings saved), and whoever runs it, from whatever prefix,
 // it wrote nothing but into the XDG folders.
-TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
+TEST_P(InstalledRuns, WriteOnlyIntoTheUsersXdgFolders)
 {
     if (::access("/usr/bin/xvfb-run", X_OK) != 0 || ::access("/usr/bin/xdotool", X_OK) != 0)
         GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/setup installs them)";
+    const Runner runner = GetParam().runner;
+    const bool root = ::geteuid() == 0;
+    if (runner == Runner::Root && !root)
+        GTEST_SKIP() << "needs root";
     TempFolder run;
     const std::string pictures = run / "a folder/with blanks";
     fs::create_directories(pictures);
@@ -212,18 +317,21 @@ TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
     ::chmod((run / "runtime").c_str(), 0700);
     const auto prefixBefore = Tree(prefix);
 
-    // Root may write anywhere, so as root the program runs as another user,
-    // for whom the root-owned prefix is read-only; others lose the right.
+    // As root, the other runners are another user, to whom the run's folders
+    // (and for PrefixOwner the prefix) are given.
     std::optional<uid_t> user;
-    if (::geteuid() == 0) {
+    if (root && runner != Runner::Root) {
         user = 65534;
         ::chmod(run.path().c_str(), 0755);
-        for (const auto& entry : fs::recursive_directory_iterator(run.path()))
-            ::lchown(entry.path().c_str(), *user, *user);
+        ChangeOwner(run.path(), *user);
         ::chmod(temp->path().c_str(), 0755);
-    } else {
-        ::chmod(At("lib/tavelune").c_str(), 0555);
+        if (runner == Runner::PrefixOwner)
+            ChangeOwner(prefix, *user);
     }
+    if (runner == Runner::Root)
+        SetWritable(prefix, false);
+    if (runner == Runner::AnotherUser && !root)
+        ::chmod(At("lib/tavelune").c_str(), 0555);
 
     // Waits for the end-of-scan box (the scan of the argument ran), prints
     // the class of its window, then asks the program to end.
@@ -242,8 +350,12 @@ TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
                    {kPath, "HOME=" + run / "home", "XDG_CONFIG_HOME=" + run / "config",
                     "XDG_CACHE_HOME=" + run / "cache", "XDG_RUNTIME_DIR=" + run / "runtime", "TMPDIR=" + run / "tmp"},
                    user);
+    if (runner == Runner::Root)
+        SetWritable(prefix, true);
     ::chmod(At("lib/tavelune").c_str(), 0755);
     ::chmod(temp->path().c_str(), 0700);
+    if (root)
+        ChangeOwner(prefix, 0);
 
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("\"tavelune\", \"" +
@@ -267,5 +379,11 @@ TEST_F(Installed, RunsFromAReadOnlyPrefixWritingOnlyIntoXdgFolders)
     for (const std::string& entry : Tree(run / "cache"))
         EXPECT_TRUE(entry.rfind("tavelune", 0) == 0 || entry.rfind("fontconfig", 0) == 0) << entry;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstalledRuns,
+                         ::testing::Values(InstalledRun{"ARootPrefixRunByAnotherUser", Runner::AnotherUser},
+                                           InstalledRun{"AReadOnlyPrefixRunByRoot", Runner::Root},
+                                           InstalledRun{"APrefixOfItsOwnUser", Runner::PrefixOwner}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
