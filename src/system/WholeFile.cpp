@@ -154,7 +154,9 @@ bool WholeFile::TakeOwnerOf(const struct stat& old)
         return true;
     if (::fchown(file_.fd(), old.st_uid, old.st_gid) == 0)
         return true;
-    (void)::fchown(file_.fd(), static_cast<uid_t>(-1), old.st_gid);
+    // A user cannot give a file away, but keeps a group of theirs.
+    if (::fchown(file_.fd(), static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+        return false;
     return old.st_uid == ::geteuid();
 }
 
