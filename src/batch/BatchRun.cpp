@@ -24,6 +24,7 @@
 #include "batch/SettingsCheck.h"
 #include "state/RunState.h"
 #include "system/AsciiCase.h"
+#include "system/Backup.h"
 #include "system/ChildProcess.h"
 #include "system/DeleteFile.h"
 #include "system/PathParts.h"
@@ -130,37 +131,36 @@ void FlushFolder(const std::string& folder)
 }
 
 // The backup copy of one image, from before its conversion until the
-// conversion is known to have gone well. A second name of the source file
-// (a hard link: no byte copied, owner, mode and times those of the
-// original) is made without replacing anything; a name that is there
+// conversion is known to have gone well (see sys::MakeBackup: a second name
+// of the source file, or a copy where there can be none, on disk before
+// the conversion starts). It never replaces anything: a name that is there
 // already is refused, unless it still is the source itself (a run that
-// ended before converting this image made it). If the conversion fails,
-// the image is as it was, and the backup goes again.
+// ended before converting this image made it; the entries themselves are
+// compared, so that a link to the source planted under the backup's name
+// is no backup). If the conversion fails, the image is as it was, and the
+// backup goes again.
 class Backup {
 public:
     // Empty when the backup stands; otherwise why not.
     std::string Make(const std::string& source, const std::string& folder, const std::string& name)
     {
         path_ = folder + name;
-        if (::link(source.c_str(), path_.c_str()) == 0) {
+        source_ = source;
+        const int error = sys::MakeBackup(source, path_);
+        if (error == 0 || (error == EEXIST && SameEntry(path_, source))) {
             made_ = true;
-            FlushFolder(folder);
+            original_ = FileIdOf(source);
             return {};
         }
-        const int error = errno;
-        if (error == EEXIST) {
-            if (const auto backup = FileIdOf(path_); backup && backup == FileIdOf(source)) {
-                made_ = true;
-                return {};
-            }
+        if (error == EEXIST)
             return "la copie « " + name + " » existe déjà et n'est pas remplacée";
-        }
         return std::string("copie de l'original impossible : ") + std::strerror(error);
     }
-    // The conversion failed: the source still holds the original.
+    // The conversion failed: the source still holds the original, unless
+    // the converter's file took its name before a last flush failed.
     void Undo()
     {
-        if (!made_)
+        if (!made_ || FileIdOf(source_) != original_)
             return;
         if (::unlink(path_.c_str()) == 0)
             FlushFolder(sys::FolderOf(path_));
@@ -168,7 +168,17 @@ public:
     }
 
 private:
+    static bool SameEntry(const std::string& a, const std::string& b)
+    {
+        struct stat first {
+        }, second{};
+        return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+            first.st_ino == second.st_ino;
+    }
+
     std::string path_;
+    std::string source_;
+    std::optional<TFileId> original_;
     bool made_ = false;
 };
 
