@@ -1,8 +1,9 @@
 // Lists a folder through the real main window (offscreen) and, unless told
-// not to, runs "Traiter" over it: pass 1 only, JPEG, no backup copies, so
-// that timing this program with and without the run gives what the run
-// costs per image. Timed from outside (bench/batch/run, hyperfine).
-//   batch_bench <folder> <converter> run|list
+// not to, runs "Traiter" over it: pass 1 only, JPEG, no backup copies (or,
+// with "backup", an "Original_" backup of each image first), so that timing
+// this program with and without the run gives what the run costs per image.
+// Timed from outside (bench/batch/run, hyperfine).
+//   batch_bench <folder> <converter> run|backup|list
 #include <cstdio>
 #include <cstring>
 
@@ -17,8 +18,10 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || (std::strcmp(argv[3], "run") != 0 && std::strcmp(argv[3], "list") != 0)) {
-        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|list\n");
+    const bool run = argc == 4 && std::strcmp(argv[3], "run") == 0;
+    const bool backup = argc == 4 && std::strcmp(argv[3], "backup") == 0;
+    if (argc != 4 || (!run && !backup && std::strcmp(argv[3], "list") != 0)) {
+        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|list\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -36,13 +39,14 @@ int main(int argc, char** argv)
     SetConverterLocationForTesting(argv[2]);
     FConfig->CheckBox3->SetChecked(true);
     FConfig->CheckBox2->SetChecked(false);
-    FConfig->CheckBox4->SetChecked(true);
+    FConfig->CheckBox4->SetChecked(!backup);
+    FConfig->EditOriginal->SetText(QStringLiteral("Original_"));
     FConfig->RadioButtonJPEG->SetChecked(true);
     FConfig->SpinEdit2->SetText(QStringLiteral("64"));
     FConfig->SpinEdit3->SetText(QStringLiteral("80"));
 
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[1]));
-    if (std::strcmp(argv[3], "run") == 0)
+    if (run || backup)
         FMain->Button1->Click();
     return errors == 0 ? 0 : 1;
 }

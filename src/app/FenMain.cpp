@@ -187,7 +187,7 @@ void TFMain::FormShow(tk::TComponent*)
 
 void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
 {
-    ScruteDossier1->StopRequested = true;
+    StopScans();
     StopPreviewBuilds();
     EmptyPreviewCache();
     CanClose = true;
@@ -223,10 +223,19 @@ void TFMain::Button1Click(tk::TComponent*)
 
 void TFMain::Button2Click(tk::TComponent*) { FConfig->ShowModal(); }
 
+void TFMain::StopScans()
+{
+    ScruteDossier1->StopRequested = true;
+    ++scanStops_;
+}
+
+// The status bar counts from 0 again, so that a scan that finds nothing
+// does not leave the previous scan's count over an empty list. A scan
+// that ran to its end shows its rows in the chosen view.
 void TFMain::StartScan()
 {
     FoundCount = 0;
-    ScruteDossier1->StopRequested = true;
+    StopScans();
     const QString folder = JvDirectoryEdit1->Text();
     if (folder.isEmpty())
         return;
@@ -236,7 +245,11 @@ void TFMain::StartScan()
         ScruteDossier1->SousDossier = false;
     ScruteDossier1->Dossier = QFile::encodeName(folder).toStdString();
     ListView1->Clear();
+    StatusBar1->SetPanelText(ImageCountText(FoundCount));
+    const unsigned stops = scanStops_;
     ScruteDossier1->Execute();
+    if (stops == scanStops_)
+        ShowScannedRows(*ListView1, *JvThumbView1, RadioButton4->Checked());
 }
 
 void TFMain::JvDirectoryEdit1Change(tk::TComponent*) { StartScan(); }

@@ -75,9 +75,15 @@ public:
     void ScruteDossier1FinExecute(tk::TComponent* Sender);
 
 private:
+    // Ends every running scan.
+    void StopScans();
     void CreateControls();
     void CreateComponents();
     void ConnectEvents();
+
+    // Counts StopScans: a scan that returns with the count it began with was
+    // neither replaced nor stopped.
+    unsigned scanStops_ = 0;
 };
 
 // The status bar's count: "12 image(s) chargée(s)".

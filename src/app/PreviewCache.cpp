@@ -26,8 +26,9 @@ std::string PreviewFileIn(const std::string& cacheFolder, const tk::TListRow& ro
 
 void DeletePreviewOf(const tk::TListRow& row)
 {
+    // A preview that cannot go is written over by the next build.
     if (const std::string folder = UsableCacheFolder(); !folder.empty())
-        sys::DeleteFile(PreviewFileIn(folder, row));
+        (void)sys::DeleteFile(PreviewFileIn(folder, row));
 }
 
 void EmptyPreviewCache()
@@ -37,5 +38,5 @@ void EmptyPreviewCache()
         return;
     for (const sys::FolderEntry& entry : sys::ListFolder(folder + "*.*"))
         if (entry.kind != sys::EntryKind::Folder && entry.kind != sys::EntryKind::FolderLink)
-            sys::DeleteFile(folder + entry.name);
+            (void)sys::DeleteFile(folder + entry.name); // what stays is the next build's to replace
 }

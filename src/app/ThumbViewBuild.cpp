@@ -78,6 +78,16 @@ void ShowThumbView(tk::TListView& list, tk::TThumbView& view)
         BuildPreviews(list, view);
 }
 
+void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, bool thumbnailsChosen)
+{
+    if (!thumbnailsChosen)
+        return;
+    if (list.Count() == 0)
+        ShowListView(list, view);
+    else
+        ShowThumbView(list, view);
+}
+
 void PreviewRowRemoved(const tk::TListRow& row)
 {
     ++g_rowsRemoved;

@@ -26,6 +26,12 @@ void ShowListView(tk::TListView& list, tk::TThumbView& view);
 // preview that conversion wrote.
 void ShowThumbView(tk::TListView& list, tk::TThumbView& view);
 
+// A scan has filled the list anew. With the thumbnail view chosen, that is
+// the view shown: the new rows' thumbnails, built as ShowThumbView does, or
+// the empty list when the scan found nothing. With the list chosen, nothing
+// changes.
+void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, bool thumbnailsChosen);
+
 // A row left the list: the thumbnails no longer match, and its preview goes.
 void PreviewRowRemoved(const tk::TListRow& row);
 

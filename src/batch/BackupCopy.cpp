@@ -1,24 +1,24 @@
 #include "batch/BackupCopy.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "batch/OutputGuard.h"
-#include "system/PathParts.h"
+#include "system/Backup.h"
+#include "system/FlushFolder.h"
 
 namespace {
 
-// Flushes a folder, so that a name made or removed in it is on the disk.
-void FlushFolder(const std::string& folder)
+// The two names are one entry of the file system: the same file, or the
+// same link, never a link to the other.
+bool SameEntry(const std::string& a, const std::string& b)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    struct stat first {
+    }, second{};
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+        first.st_ino == second.st_ino;
 }
 
 } // namespace
@@ -26,27 +26,27 @@ void FlushFolder(const std::string& folder)
 std::string TBackupCopy::Make(const std::string& source, const std::string& folder, const std::string& name)
 {
     path_ = folder + name;
-    if (::link(source.c_str(), path_.c_str()) == 0) {
+    source_ = source;
+    const int error = sys::MakeBackup(source, path_);
+    if (error == 0 || (error == EEXIST && SameEntry(path_, source))) {
         made_ = true;
-        FlushFolder(folder);
+        original_ = FileIdOf(source);
         return {};
     }
-    const int error = errno;
-    if (error == EEXIST) {
-        if (const auto backup = FileIdOf(path_); backup && backup == FileIdOf(source)) {
-            made_ = true;
-            return {};
-        }
+    if (error == EEXIST)
         return "la copie « " + name + " » existe déjà et n'est pas remplacée";
-    }
     return std::string("copie de l'original impossible : ") + std::strerror(error);
 }
 
 void TBackupCopy::Undo()
 {
-    if (!made_)
+    // A converter's file that took the source's name before a last flush
+    // failed leaves the backup as the only original.
+    if (!made_ || FileIdOf(source_) != original_)
         return;
+    // Should the removal not reach the disk, the backup is back after a
+    // power cut as a second name of the untouched source: nothing is lost.
     if (::unlink(path_.c_str()) == 0)
-        FlushFolder(sys::FolderOf(path_));
+        (void)sys::FlushFolderOf(path_);
     made_ = false;
 }

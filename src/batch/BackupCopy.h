@@ -1,15 +1,18 @@
 #pragma once
+#include <optional>
 #include <string>
 
+#include "batch/OutputGuard.h"
+
 // The backup copy of one image, from just before its conversion until the
-// conversion is known to have gone well. It is a second name of the source
-// file (a hard link: no byte copied; owner, mode and times those of the
-// original), made without replacing anything and flushed to the disk with
-// its folder. A name that is there already is refused, unless it still is
-// the source itself (a run that ended before converting this image made
-// it). A source that is a symbolic link gets a second name of the link,
-// never a copy of what it points to. If the conversion fails, the image is
-// as it was and the backup goes again.
+// conversion is known to have gone well (see sys::MakeBackup: a second name
+// of the source file, or a copy where there can be none, on disk before the
+// conversion starts). It never replaces anything: a name that is there
+// already is refused, unless it still is the source itself (a run that
+// ended before converting this image made it; the entries themselves are
+// compared, so that a link to the source planted under the backup's name
+// is no backup). If the conversion fails, the image is as it was, and the
+// backup goes again.
 class TBackupCopy {
 public:
     // Empty when the backup stands; otherwise why not.
@@ -19,5 +22,7 @@ public:
 
 private:
     std::string path_;
+    std::string source_;
+    std::optional<TFileId> original_; // the source's file when the backup was made
     bool made_ = false;
 };

@@ -28,6 +28,7 @@
 #include "system/AsciiCase.h"
 #include "system/ChildProcess.h"
 #include "system/DeleteFile.h"
+#include "system/FlushFolder.h"
 #include "system/PathParts.h"
 #include "system/RealFolder.h"
 #include "toolkit/Application.h"
@@ -104,16 +105,6 @@ bool StopRequested()
 {
     const tk::TApplication* application = tk::Application();
     return CancelRequested || (application && application->Terminated());
-}
-
-// Flushes a folder, so that a name made or removed in it is on the disk.
-void FlushFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Why the row's "thumbnail" folder cannot receive its thumbnail, from the
@@ -280,7 +271,9 @@ std::string BatchRun::RemoveReplacedSource(std::size_t index, const std::string&
     if (!sys::DeleteFile(source))
         return "« " + NameOf(output) +
             " » est écrit, mais l'original n'a pas pu être supprimé : " + std::strerror(errno);
-    FlushFolder(rows_[index].Folder);
+    // Should the removal not reach the disk, the source is back after a
+    // power cut beside its whole PNG: nothing is lost.
+    (void)sys::FlushFolderOf(source);
     readFrom_[index] = output;
     guard.SourceRemoved(index, id);
     return {};
@@ -290,10 +283,15 @@ void BatchRun::MakeThumbnailFolders()
 {
     // One level only, in every folder that holds a listed image; a folder
     // that is there already is used as it is, once it proves a real folder.
-    for (const std::string& folder : folderList_)
-        if (::mkdir((folder + kThumbnailFolderName).c_str(), 0777) != 0 && errno != EEXIST)
+    for (const std::string& folder : folderList_) {
+        const std::string thumbnails = folder + kThumbnailFolderName;
+        if (::mkdir(thumbnails.c_str(), 0777) == 0)
+            // Its name on the disk before the thumbnails written into it.
+            (void)sys::FlushFolderOf(thumbnails);
+        else if (errno != EEXIST)
             thumbnailFolderFaults_[folder] = std::string("impossible de créer le dossier « ") + kThumbnailFolderName +
                 " » : " + std::strerror(errno);
+    }
 }
 
 TConverterJob BatchRun::ThumbnailJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool)

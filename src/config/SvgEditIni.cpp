@@ -48,7 +48,7 @@ void RestoreChecked(Button* button, const sys::ProfileFile& ini, const std::stri
 }
 
 template <class Button>
-void SaveChecked(const Button* button, const sys::ProfileFile& ini, const std::string& section)
+void SaveChecked(const Button* button, sys::ProfileChanges& ini, const std::string& section)
 {
     ini.WriteString(section, button->Name(), button->Checked() ? "1" : "0");
 }
@@ -115,7 +115,7 @@ void Restore(const TSvgEditIni& flags, const sys::ProfileFile& ini, const std::s
     }
 }
 
-void Save(const TSvgEditIni& flags, const sys::ProfileFile& ini, const std::string& form, const tk::TComponent* c)
+void Save(const TSvgEditIni& flags, sys::ProfileChanges& ini, const std::string& form, const tk::TComponent* c)
 {
     const std::string& key = c->Name();
     if (auto* edit = dynamic_cast<const tk::TEdit*>(c); edit && flags.SauveEdit) {
@@ -140,19 +140,22 @@ void Save(const TSvgEditIni& flags, const sys::ProfileFile& ini, const std::stri
     }
 }
 
+// Where the settings are kept; nothing when there is no place for them,
+// which keeps nothing, as an unwritable file does.
+std::optional<std::string> SettingsPath()
+{
+    try {
+        return TSvgEditIni::IniFilePath();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 // Runs `handle` on every component of every form that takes part, in
 // creation order, each inside its own error trap.
-template <class Handle>
-void ForEachTakingPart(Handle handle)
+template <class Settings, class Handle>
+void ForEachTakingPart(Settings& settings, Handle handle)
 {
-    if (!tk::Application())
-        return;
-    std::optional<sys::ProfileFile> ini;
-    try {
-        ini.emplace(TSvgEditIni::IniFilePath());
-    } catch (...) {
-        return; // no place for the settings: nothing kept, as for an unwritable file
-    }
     // A copy: a handler run by a restore may create a form.
     const std::vector<tk::TForm*> forms = tk::Application()->Forms();
     for (tk::TForm* form : forms) {
@@ -161,7 +164,7 @@ void ForEachTakingPart(Handle handle)
             continue;
         for (int i = 0; i < form->ComponentCount(); ++i) {
             try {
-                handle(*flags, *ini, form->Name(), form->Components(i));
+                handle(*flags, settings, form->Name(), form->Components(i));
             } catch (...) {
                 // One control's failure is no reason to lose the others.
             }
@@ -202,11 +205,28 @@ void TSvgEditIni::CloseHook(tk::TComponent* Sender, tk::TCloseAction& Action)
 
 void TSvgEditIni::LoadAll()
 {
+    const std::optional<std::string> path = SettingsPath();
+    if (!tk::Application() || !path)
+        return;
     const tk::HandlerErrorsSwallowed quietly;
-    ForEachTakingPart(Restore);
+    const sys::ProfileFile ini(*path);
+    ForEachTakingPart(ini, Restore);
 }
 
-void TSvgEditIni::SaveAll() { ForEachTakingPart(Save); }
+// Every control's key in one replacement of the file.
+void TSvgEditIni::SaveAll()
+{
+    const std::optional<std::string> path = SettingsPath();
+    if (!tk::Application() || !path)
+        return;
+    sys::ProfileChanges changes(*path);
+    ForEachTakingPart(changes, Save);
+    try {
+        changes.Commit();
+    } catch (...) {
+        // A file that cannot be written keeps its old values, quietly.
+    }
+}
 
 std::string TSvgEditIni::IniFilePath() { return sys::SettingsFilePath(); }
 
@@ -220,13 +240,14 @@ TSvgEditIni* TSvgEditIni::FindEditIni(tk::TComponent* Form)
 
 bool TSvgEditIni::HasEditIni(tk::TComponent* Form) { return FindEditIni(Form) != nullptr; }
 
-void TSvgEditIni::WriteList(const sys::ProfileFile& Ini, const std::string& Section, const QStringList& List, int Index)
+void TSvgEditIni::WriteList(sys::ProfileChanges& Changes, const std::string& Section, const QStringList& List,
+                            int Index)
 {
     sys::ProfileKeys keys;
     for (qsizetype i = 0; i < List.size(); ++i)
         keys.emplace_back("L" + std::to_string(i), Utf8(List[i]));
     keys.emplace_back("ItemIndex", std::to_string(Index));
-    Ini.ReplaceSection(Section, keys);
+    Changes.ReplaceSection(Section, keys);
 }
 
 int TSvgEditIni::ReadList(const sys::ProfileFile& Ini, const std::string& Section, QStringList& List)

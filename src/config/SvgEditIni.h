@@ -7,8 +7,9 @@
 #include "toolkit/Form.h"
 
 namespace sys {
+class ProfileChanges;
 class ProfileFile;
-}
+} // namespace sys
 
 // Keeps the states of the standard controls of every form that carries
 // one, between runs, in the settings file. While a form is being created,
@@ -54,8 +55,9 @@ public:
     static bool HasEditIni(tk::TComponent* Form);
 
     // The strings under "L0", "L1", ... and the index under "ItemIndex", as
-    // the whole content of the section.
-    static void WriteList(const sys::ProfileFile& Ini, const std::string& Section, const QStringList& List, int Index);
+    // the whole content of the section, among the changes of a save (made
+    // with the others in one write of the settings file).
+    static void WriteList(sys::ProfileChanges& Changes, const std::string& Section, const QStringList& List, int Index);
     // Fills the list from "L0" on, up to the first number that has no key;
     // gives back "ItemIndex", 0 when missing.
     static int ReadList(const sys::ProfileFile& Ini, const std::string& Section, QStringList& List);

@@ -8,6 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "system/WholeFile.h"
 
 namespace converter {
 namespace {
@@ -54,110 +57,77 @@ private:
     sigset_t previous_;
 };
 
-// The temporary file, from creation to rename; removes it if not renamed.
-class TemporaryFile {
+// The new file, from creation to its rename over the target (see
+// sys::WholeFile). A signal that ends the process meanwhile removes it when
+// it has a name; without one, nothing is left of it anyway. SIGXFSZ is
+// ignored the while, so that a file-size limit fails the write instead.
+class NewFile {
 public:
-    explicit TemporaryFile(const std::string& folder) : path_(folder + "/.nconvert-XXXXXX")
+    explicit NewFile(const std::string& target)
     {
         const SignalsBlocked blocked;
-        fd_ = ::mkstemp(path_.data());
-        if (fd_ < 0)
+        error_ = file_.emplace().Create(target);
+        if (error_ != 0)
             return;
-        g_temporaryPath = path_.c_str();
-        ForEachCleanupSignal([&](int s) {
-            struct sigaction action {};
-            action.sa_handler = RemoveTemporaryAndDie;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(s, &action, &previous_[s]);
-            // A signal the caller chose to ignore stays ignored.
-            if (previous_[s].sa_handler == SIG_IGN)
-                ::sigaction(s, &previous_[s], nullptr);
-        });
+        if (!file_->HiddenPath().empty()) {
+            g_temporaryPath = file_->HiddenPath().c_str();
+            ForEachCleanupSignal([&](int s) {
+                struct sigaction action {};
+                action.sa_handler = RemoveTemporaryAndDie;
+                sigemptyset(&action.sa_mask);
+                ::sigaction(s, &action, &previous_[s]);
+                // A signal the caller chose to ignore stays ignored.
+                if (previous_[s].sa_handler == SIG_IGN)
+                    ::sigaction(s, &previous_[s], nullptr);
+            });
+        }
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         ::sigaction(SIGXFSZ, &ignore, &previous_[SIGXFSZ]);
+        watching_ = true;
     }
 
-    ~TemporaryFile()
-    {
-        if (fd_ < 0 && !registered())
-            return;
-        const SignalsBlocked blocked;
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (registered())
-            ::unlink(path_.c_str());
-        Unregister();
-    }
-
-    bool created() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-
-    // Closes the file, reporting a late write error.
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-    // Renames the file over `target`; after success it is no longer ours.
-    bool RenameTo(const std::string& target)
+    // The file and its hidden name, if it has one, go with the handler.
+    ~NewFile()
     {
         const SignalsBlocked blocked;
-        if (::rename(path_.c_str(), target.c_str()) != 0)
-            return false;
-        Unregister();
-        return true;
+        file_.reset();
+        Unwatch();
+    }
+
+    int error() const { return error_; }
+    sys::WholeFile& file() { return *file_; }
+
+    int Replace()
+    {
+        const SignalsBlocked blocked;
+        const int error = file_->Replace();
+        Unwatch();
+        return error;
     }
 
 private:
-    bool registered() const { return g_temporaryPath == path_.c_str(); }
-
-    void Unregister()
+    void Unwatch()
     {
-        if (!registered())
+        if (!watching_)
             return;
-        g_temporaryPath = nullptr;
-        ForEachCleanupSignal([&](int s) { ::sigaction(s, &previous_[s], nullptr); });
+        watching_ = false;
+        if (g_temporaryPath) {
+            g_temporaryPath = nullptr;
+            ForEachCleanupSignal([&](int s) { ::sigaction(s, &previous_[s], nullptr); });
+        }
         ::sigaction(SIGXFSZ, &previous_[SIGXFSZ], nullptr);
     }
 
-    std::string path_;
-    int fd_ = -1;
+    std::optional<sys::WholeFile> file_;
+    int error_ = 0;
+    bool watching_ = false;
     std::array<struct sigaction, NSIG> previous_{}; // by signal number
 };
 
-std::string FolderOf(const std::string& path)
+imaging::Status Failure(const std::string& what, int error = errno)
 {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-imaging::Status Failure(const std::string& what) { return imaging::Status::Error(what + ": " + std::strerror(errno)); }
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-mode_t DefaultFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return imaging::Status::Error(what + ": " + std::strerror(error));
 }
 
 // What is known of the file a write replaces.
@@ -187,17 +157,6 @@ imaging::Status CheckTarget(const std::string& target, Replaced& replaced)
     return imaging::Status::Ok();
 }
 
-// Gives the new file the replaced one's owner and group where the system
-// permits it: root keeps both; a user keeps the group when a member of it.
-// Otherwise the file is the writer's, as any new file would be.
-void KeepOwnerAndGroup(int fd, const struct stat& old)
-{
-    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid())
-        return;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-}
-
 } // namespace
 
 imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes)
@@ -205,24 +164,22 @@ imaging::Status WriteFileAtomically(const std::string& target, std::span<const s
     Replaced replaced;
     if (imaging::Status check = CheckTarget(target, replaced); !check)
         return check;
-    const mode_t mode = replaced.exists ? (replaced.status.st_mode & 07777) : DefaultFileMode();
+    const mode_t mode = replaced.exists ? (replaced.status.st_mode & 07777) : sys::NewFileMode();
 
-    TemporaryFile temporary(FolderOf(target));
-    if (!temporary.created())
-        return Failure("cannot create a file in its folder");
-    if (!WriteAll(temporary.fd(), bytes))
-        return Failure("cannot write");
+    NewFile temporary(target);
+    if (temporary.error() != 0)
+        return Failure("cannot create a file in its folder", temporary.error());
+    sys::WholeFile& file = temporary.file();
+    if (const int error = file.Write(bytes); error != 0)
+        return Failure("cannot write", error);
+    // Root keeps the owner and group of a user's photo; a user keeps a
+    // group of theirs. Otherwise the file is the writer's, as any new file.
     if (replaced.exists)
-        KeepOwnerAndGroup(temporary.fd(), replaced.status);
-    // After the owner: a change of owner clears the set-id bits.
-    if (::fchmod(temporary.fd(), mode) != 0)
-        return Failure("cannot set permissions");
-    if (replaced.exists && ::fsync(temporary.fd()) != 0)
-        return Failure("cannot flush to disk");
-    if (!temporary.Close())
-        return Failure("cannot write");
-    if (!temporary.RenameTo(target))
-        return Failure("cannot replace");
+        (void)file.TakeOwnerOf(replaced.status);
+    if (const int error = file.SetMode(mode); error != 0)
+        return Failure("cannot set permissions", error);
+    if (const int error = temporary.Replace(); error != 0)
+        return Failure("cannot replace", error);
     return imaging::Status::Ok();
 }
 

@@ -6,7 +6,7 @@ namespace imaging {
 
 // The result of an imaging operation: errors are values, never exceptions,
 // so that no C++ unwinding ever crosses a codec library's frames.
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status Ok() { return Status(); }
     static Status Error(std::string message) { return Status(std::move(message)); }

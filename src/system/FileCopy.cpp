@@ -2,57 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "system/Descriptor.h"
-#include "system/PathParts.h"
+#include "system/WholeFile.h"
 
 namespace sys {
 
-namespace {
-
-int CopyContent(int from, int to)
-{
-    for (;;) {
-        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 20, 0);
-        if (n == 0)
-            return 0;
-        if (n > 0)
-            continue;
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return errno;
-        break;
-    }
-    // Where the kernel cannot copy between these files, copy by hand.
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(from, buffer, sizeof buffer);
-        if (n == 0)
-            return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return errno;
-            done += w;
-        }
-    }
-}
-
-} // namespace
-
-int CopyFileReplacing(const std::string& source, const std::string& target)
+int CopyFileAsNew(const std::string& source, const std::string& target)
 {
     // Non-blocking, so that a FIFO in the source's place cannot hold the
     // program up; it is refused below as no regular file.
@@ -66,24 +24,17 @@ int CopyFileReplacing(const std::string& source, const std::string& target)
         return EINVAL;
     ::fcntl(from.fd(), F_SETFL, 0);
 
-    std::string temporary = TemporaryTemplateBeside(target);
-    Descriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (to.fd() < 0)
-        return errno;
-    struct stat existing {};
-    const bool replaces = ::lstat(target.c_str(), &existing) == 0;
-    int error = CopyContent(from.fd(), to.fd());
-    if (error == 0 && ::fchmod(to.fd(), info.st_mode & 0777) != 0)
-        error = errno;
-    if (error == 0 && replaces && ::fsync(to.fd()) != 0)
-        error = errno;
-    if (::close(to.Release()) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(temporary.c_str());
-    return error;
+    WholeFile copy;
+    if (const int error = copy.Create(target); error != 0)
+        return error;
+    if (const int error = copy.CopyFrom(from.fd()); error != 0)
+        return error;
+    (void)copy.TakeOwnerOf(info); // as any new file of ours where it cannot
+    if (const int error = copy.SetMode(info.st_mode & 0777); error != 0)
+        return error;
+    if (const int error = copy.SetTimesOf(info); error != 0)
+        return error;
+    return copy.PlaceNew();
 }
 
 } // namespace sys

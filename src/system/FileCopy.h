@@ -3,13 +3,12 @@
 
 namespace sys {
 
-// Copies a regular file to target, replacing a file of that name whole or
-// not at all: the copy is written to a temporary file in the target's
-// folder and renamed over the target only once complete (flushed to disk
-// first when it replaces a file). A target that is a symbolic link is
-// replaced itself, never written through. Returns 0, or the error number
-// of what failed (EINVAL when the source is no regular file); on failure
-// the target is as it was and no temporary file is left.
-int CopyFileReplacing(const std::string& source, const std::string& target);
+// Copies a regular file to `target`, a name nothing has yet: the copy, with
+// the source's permission bits and times (and its owner and group where
+// permitted), is written whole and on disk before it takes that name (see
+// WholeFile). Returns 0, or the error number of what failed: EEXIST when
+// something has the name already, which stays as it was; EINVAL when the
+// source is no regular file. On failure nothing of the copy is left.
+[[nodiscard]] int CopyFileAsNew(const std::string& source, const std::string& target);
 
 } // namespace sys

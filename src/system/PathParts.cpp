@@ -10,9 +10,6 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string TemporaryTemplateBeside(const std::string& path)
-{
-    return FolderOf(path) + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
-}
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 } // namespace sys

@@ -7,8 +7,7 @@ namespace sys {
 // the root, "." for a bare name.
 std::string FolderOf(const std::string& path);
 
-// A template for mkstemp() naming a hidden file beside `path`, in the same
-// folder (so that a rename over `path` stays within one file system).
-std::string TemporaryTemplateBeside(const std::string& path);
+// The last part of `path`, after its last "/".
+std::string NameOf(const std::string& path);
 
 } // namespace sys

@@ -217,12 +217,16 @@ std::string Protected(const std::string& value)
     return outerBlank || quoted ? '"' + value + '"' : value;
 }
 
-// The write of one key into the lines (see WriteString).
-void SetKey(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value)
+void CheckWrite(const std::string& section, const std::string& key, const std::string& value)
 {
     CheckNames(section, &key);
     if (BreaksLine(value))
         throw std::invalid_argument("Valeur sur plusieurs lignes pour " + key);
+}
+
+// The write of one key into the lines (see WriteString), once checked.
+void SetKey(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value)
+{
     const std::size_t header = FindSection(lines, section);
     if (header == lines.size()) {
         // A new section, set off from the previous one by a blank line.
@@ -249,7 +253,6 @@ void SetKey(std::vector<Line>& lines, const std::string& section, const std::str
 // whether there was one.
 bool RemoveSection(std::vector<Line>& lines, const std::string& section)
 {
-    CheckNames(section, nullptr);
     const std::size_t header = FindSection(lines, section);
     if (header == lines.size())
         return false;
@@ -337,10 +340,9 @@ std::optional<std::string> ProfileFile::ReadString(const std::string& section, c
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const
 {
-    const ChangeLock lock(path_);
-    std::vector<Line> lines = Load(path_);
-    SetKey(lines, section, key, value);
-    ReplaceFile(path_, Join(lines));
+    ProfileChanges changes(path_);
+    changes.WriteString(section, key, value);
+    changes.Commit();
 }
 
 ProfileKeys ProfileFile::ReadSection(const std::string& section) const
@@ -359,20 +361,58 @@ ProfileKeys ProfileFile::ReadSection(const std::string& section) const
 
 void ProfileFile::EraseSection(const std::string& section) const
 {
-    const ChangeLock lock(path_);
-    std::vector<Line> lines = Load(path_);
-    if (RemoveSection(lines, section))
-        ReplaceFile(path_, Join(lines));
+    ProfileChanges changes(path_);
+    changes.EraseSection(section);
+    changes.Commit();
 }
 
 void ProfileFile::ReplaceSection(const std::string& section, const ProfileKeys& keys) const
 {
+    ProfileChanges changes(path_);
+    changes.ReplaceSection(section, keys);
+    changes.Commit();
+}
+
+void ProfileChanges::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    CheckWrite(section, key, value);
+    changes_.push_back({section, key, value});
+}
+
+void ProfileChanges::EraseSection(const std::string& section)
+{
+    CheckNames(section, nullptr);
+    changes_.push_back({section, std::nullopt, {}});
+}
+
+void ProfileChanges::ReplaceSection(const std::string& section, const ProfileKeys& keys)
+{
+    CheckNames(section, nullptr);
+    for (const auto& [key, value] : keys)
+        CheckWrite(section, key, value);
+    changes_.push_back({section, std::nullopt, {}});
+    for (const auto& [key, value] : keys)
+        changes_.push_back({section, key, value});
+}
+
+void ProfileChanges::Commit()
+{
+    if (changes_.empty())
+        return;
     const ChangeLock lock(path_);
     std::vector<Line> lines = Load(path_);
-    RemoveSection(lines, section);
-    for (const auto& [key, value] : keys)
-        SetKey(lines, section, key, value);
-    ReplaceFile(path_, Join(lines));
+    bool changed = false;
+    for (const Change& change : changes_) {
+        if (change.key) {
+            SetKey(lines, change.section, *change.key, change.value);
+            changed = true;
+        } else {
+            changed = RemoveSection(lines, change.section) || changed;
+        }
+    }
+    if (changed)
+        ReplaceFile(path_, Join(lines));
+    changes_.clear();
 }
 
 } // namespace sys

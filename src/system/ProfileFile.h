@@ -61,4 +61,35 @@ private:
     std::string path_;
 };
 
+// Changes to a settings file, kept until Commit makes them all in one
+// replacement of the file: as many keys as a save writes cost one new file
+// flushed to disk, not one each. Each change is what the ProfileFile
+// operation of its name does.
+class ProfileChanges {
+public:
+    explicit ProfileChanges(std::string path) : path_(std::move(path)) {}
+
+    // A name or value that would break the file's lines throws
+    // std::invalid_argument at once, and that change is not kept.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void EraseSection(const std::string& section);
+    void ReplaceSection(const std::string& section, const ProfileKeys& keys);
+
+    // Makes every change kept, in order, on the file as it is then, and
+    // replaces it once (not at all when nothing changes it); the changes
+    // are gone afterwards. Throws std::runtime_error as ProfileFile's writes
+    // do, the file then left as it was.
+    void Commit();
+
+private:
+    struct Change {
+        std::string section;
+        std::optional<std::string> key; // none: the section is erased
+        std::string value;
+    };
+
+    std::string path_;
+    std::vector<Change> changes_;
+};
+
 } // namespace sys

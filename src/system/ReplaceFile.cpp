@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "system/PathParts.h"
+#include "system/WholeFile.h"
 
 namespace sys {
 
@@ -37,82 +38,11 @@ std::string FollowLinks(std::string path)
     Fail(path, "trop de liens symboliques");
 }
 
-mode_t DefaultMode()
+void Check(const std::string& target, int error)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    if (error != 0)
+        Fail(target, std::strerror(error));
 }
-
-// The new file, from creation to its rename over the old one; removed if
-// it never gets there.
-class NewFile {
-public:
-    explicit NewFile(const std::string& target) : target_(target), path_(TemporaryTemplateBeside(target))
-    {
-        fd_ = ::mkstemp(path_.data());
-        if (fd_ < 0)
-            Fail(target_, std::strerror(errno));
-    }
-    ~NewFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!renamed_)
-            ::unlink(path_.c_str());
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-
-    void TakeOwnerAndMode(const struct stat* old)
-    {
-        if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
-            // Only the file's owner's own file may take its place.
-            if (::fchown(fd_, old->st_uid, old->st_gid) != 0 && old->st_uid != ::geteuid())
-                Fail(target_, "le fichier appartient à un autre utilisateur");
-        }
-        if (::fchmod(fd_, old ? (old->st_mode & 07777) : DefaultMode()) != 0)
-            Fail(target_, std::strerror(errno));
-    }
-
-    void Write(const std::string& contents)
-    {
-        std::size_t done = 0;
-        while (done < contents.size()) {
-            const ssize_t n = ::write(fd_, contents.data() + done, contents.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                Fail(target_, std::strerror(n < 0 ? errno : ENOSPC));
-            done += std::size_t(n);
-        }
-        if (::fsync(fd_) != 0)
-            Fail(target_, std::strerror(errno));
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            Fail(target_, std::strerror(errno));
-    }
-
-    void RenameOverTarget()
-    {
-        if (::rename(path_.c_str(), target_.c_str()) != 0)
-            Fail(target_, std::strerror(errno));
-        renamed_ = true;
-        // The rename itself reaches the disk with the folder.
-        const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    int fd_ = -1;
-    bool renamed_ = false;
-};
 
 } // namespace
 
@@ -129,10 +59,14 @@ void ReplaceFile(const std::string& path, const std::string& contents)
     // file without any write permission bit is read-only even to root.
     if (exists && (::access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
         Fail(target, "fichier en lecture seule");
-    NewFile file(target);
-    file.TakeOwnerAndMode(exists ? &old : nullptr);
-    file.Write(contents);
-    file.RenameOverTarget();
+    WholeFile file;
+    Check(target, file.Create(target));
+    // Only the file's owner's own file may take its place.
+    if (exists && !file.TakeOwnerOf(old))
+        Fail(target, "le fichier appartient à un autre utilisateur");
+    Check(target, file.SetMode(exists ? (old.st_mode & 07777) : NewFileMode()));
+    Check(target, file.Write({reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()}));
+    Check(target, file.Replace());
 }
 
 } // namespace sys

@@ -19,6 +19,7 @@
 
 #include "toolkit/Dispatch.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/SteadyTree.h"
 
 namespace tk {
 
@@ -69,6 +70,8 @@ DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& title, const QS
     tree_->setHeaderHidden(true);
     for (int column = 1; column < model_->columnCount(); ++column)
         tree_->hideColumn(column);
+    // The tree fills in as folders are read, well after the dialog shows.
+    new SteadyTree(tree_);
     layout->addWidget(tree_, 1);
 
     layout->addWidget(new QLabel(QStringLiteral("Répertoire :"), this));
@@ -85,20 +88,13 @@ DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& title, const QS
     connect(roots_, &QComboBox::currentTextChanged, this, [this](const QString& root) { ShowRoot(root); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeFolderChanged(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Dispatch([this] { Confirm(); }); });
-    // The tree fills in as folders are read: keep the current one in view.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (tree_->currentIndex().isValid())
-            tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
-    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     ShowRoot(roots_->currentText());
     if (!initialDir.isEmpty()) {
         const QModelIndex start = model_->index(initialDir);
-        if (start.isValid()) {
+        if (start.isValid())
             tree_->setCurrentIndex(start);
-            tree_->scrollTo(start);
-        }
     }
     resize(360, 420);
 }

@@ -8,6 +8,7 @@
 #include "toolkit/Control.h"
 
 class QLineEdit;
+class QTimer;
 class QToolButton;
 
 namespace tk {
@@ -16,7 +17,11 @@ namespace tk {
 using TDirectoryChooser = std::function<std::optional<QString>(QWidget* parent, const QString& startFolder)>;
 
 // A line edit for a folder path with a 20-pixel browse button at its right
-// end. OnChange runs on every change of the text. The browse button first
+// end, which Tab reaches after the edit. OnChange runs once the text has
+// changed: at once for a change in one go (SetText, a paste, a folder
+// chosen with the button), and for typing once the keys pause for
+// kTypingPauseMs or Enter is pressed, so that a path typed key by key
+// changes it once, not at every key. The browse button first
 // runs OnButtonClick (which may set InitialDir), then opens the chooser at
 // the edit's own text, else at InitialDir, else at "/"; a start folder that
 // does not exist is replaced by "/". A chosen folder becomes both the text
@@ -34,6 +39,10 @@ public:
     QString StartFolder() const;
     // Acts as if the user had pressed the browse button.
     void ClickButton();
+    // Typed text that OnChange has not been told of yet.
+    bool ChangePending() const;
+
+    static constexpr int kTypingPauseMs = 500;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnButtonClick;
@@ -42,8 +51,12 @@ public:
     static TDirectoryChooser SetChooser(TDirectoryChooser chooser);
 
 private:
+    void TextChanged(bool typed);
+    void RunChange();
+
     QLineEdit* edit_;
     QToolButton* button_;
+    QTimer* typingPause_;
 };
 
 } // namespace tk

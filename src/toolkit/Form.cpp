@@ -32,6 +32,16 @@ const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // The client size of a form nobody gave a size.
 constexpr int kDefaultClientWidth = 320;
 constexpr int kDefaultClientHeight = 240;
+
+// The title bar of a modal show: everything the form's own has but the
+// minimise button.
+Qt::WindowFlags WithoutMinimise(Qt::WindowFlags flags)
+{
+    if (!(flags & Qt::CustomizeWindowHint))
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    return flags & ~Qt::WindowMinimizeButtonHint;
+}
 } // namespace
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name))
@@ -82,8 +92,10 @@ void TForm::SetBorderStyle(TFormBorderStyle style)
     const Qt::WindowFlags frame = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (style == TFormBorderStyle::Dialog)
         window_->setWindowFlags(Qt::Dialog | frame);
+    // An ordinary window to the window manager, not a utility one: a task
+    // bar lists it, which matters when it is the only window up.
     if (style == TFormBorderStyle::ToolWindow)
-        window_->setWindowFlags(Qt::Tool | frame);
+        window_->setWindowFlags(Qt::Window | frame);
     if (fixedSize_) {
         window_->setFixedSize(window_->size());
     } else {
@@ -186,7 +198,21 @@ int TForm::ShowModal()
     modalResult_ = mrNone;
     if (Application() && Application()->Terminated())
         return modalResult_;
+    // While it blocks the other windows it stays in sight: no minimise
+    // button of its own, and the window manager keeps it with the main
+    // window, above it, minimised and restored together with it.
+    const Qt::WindowFlags flags = window_->windowFlags();
+    Qt::WindowFlags modal = WithoutMinimise(flags);
+    TForm* main = Application() ? Application()->MainForm() : nullptr;
+    const bool ofMain = main && main != this && main->window_->windowHandle();
+    if (ofMain)
+        modal = (modal & ~Qt::WindowType_Mask) | Qt::Dialog;
+    window_->setWindowFlags(modal);
     window_->setWindowModality(Qt::ApplicationModal);
+    if (ofMain) {
+        window_->winId();
+        window_->windowHandle()->setTransientParent(main->window_->windowHandle());
+    }
     QEventLoop loop;
     QEventLoop* outer = modalLoop_;
     modalLoop_ = &loop;
@@ -197,6 +223,7 @@ int TForm::ShowModal()
     modalLoop_ = outer;
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    window_->setWindowFlags(flags);
     if (!onScreen)
         throw std::runtime_error("La fenêtre « " + Caption().toStdString() + " » ne peut pas être affichée.");
     return modalResult_;

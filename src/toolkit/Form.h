@@ -49,7 +49,8 @@ public:
     QSize ClientSize() const { return clientSize_; }
     // A single border keeps the window at its size: the user cannot resize
     // it; a dialog border cannot be minimised or maximised either; a tool
-    // window has a thin frame and a small title bar with only the close box.
+    // window has only the close box in its title bar, and is an ordinary
+    // window to the window manager, so task bars list it.
     void SetBorderStyle(TFormBorderStyle style);
     // Controls are laid out in pixels of the design font ("MS Sans Serif"
     // 8 points); where the font actually used is larger, every bound is
@@ -72,7 +73,9 @@ public:
     // open; closing the main form ends the program.
     void Close();
     // Shows the form and runs messages until it is hidden; returns ModalResult.
-    // Escape closes a modal form as its close box does. A window that the
+    // Escape closes a modal form as its close box does. Meanwhile the form
+    // is a dialog of the main form without a minimise button, so that it
+    // never goes out of sight alone while it blocks the main form. A window that the
     // window system does not put on screen raises an error instead of
     // leaving the caller in a loop nobody can end.
     int ShowModal();

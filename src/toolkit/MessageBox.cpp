@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "toolkit/Application.h"
+#include "toolkit/TypingThroughBox.h"
 
 namespace tk {
 
@@ -15,8 +16,10 @@ void PresentWithQt(TMsgIcon icon, const QString& title, const QString& text)
     // Once the program is ending nothing waits for the user any more.
     if (Application() && Application()->Terminated())
         return;
+    QWidget* typingInto = QApplication::focusWidget();
     QMessageBox box(icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information, title, text,
                     QMessageBox::Ok, QApplication::activeWindow());
+    new TypingThroughBox(&box, typingInto);
     box.exec();
 }
 

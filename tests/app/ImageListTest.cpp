@@ -87,31 +87,46 @@ TEST_F(ImageListTest, ScopeButtonsRescanWithOrWithoutSubFolders)
     EXPECT_EQ(FinishedBoxes(), 3);
 }
 
-TEST_F(ImageListTest, AFolderWithoutImagesEmptiesTheListButKeepsTheLastCount)
+TEST_F(ImageListTest, AFolderWithoutImagesEmptiesTheListAndCountsNone)
 {
     MakeImages("", 4);
     temp.folder("empty");
     PasteFolder(temp.path());
     PasteFolder(temp / "empty");
     EXPECT_EQ(FMain->ListView1->Count(), 0);
-    EXPECT_EQ(StatusText(), "4 image(s) chargée(s)");
+    EXPECT_EQ(StatusText(), "0 image(s) chargée(s)") << "the last folder's count over an empty list";
     EXPECT_EQ(FinishedBoxes(), 2);
 
     PasteFolder(temp / "does-not-exist");
     EXPECT_EQ(FMain->ListView1->Count(), 0);
+    EXPECT_EQ(StatusText(), "0 image(s) chargée(s)");
     EXPECT_EQ(FinishedBoxes(), 3) << "a missing folder is no error, only an empty list";
     EXPECT_EQ(boxes.boxes.size(), 3u);
 }
 
-TEST_F(ImageListTest, TypingAPathScansOncePerKeystroke)
+// A path typed key by key is scanned once, when the typing pauses or at
+// Enter, and keeps every key; the first "/" alone scans nothing.
+TEST_F(ImageListTest, TypingAPathScansItOnceAtThePauseOrAtEnter)
 {
-    MakeImages("", 1);
+    MakeImages("", 3);
+    temp.folder("sub");
+    MakeImages("sub", 2, "s");
     auto* line = FMain->JvDirectoryEdit1->Widget()->findChild<QLineEdit*>();
-    line->setText(QString::fromStdString(temp.path()).chopped(1));
-    const int before = FinishedBoxes();
-    QTest::keyClicks(line, QString::fromStdString(temp.path()).right(1) + "/x");
-    EXPECT_EQ(FinishedBoxes() - before, 3);
-    EXPECT_EQ(FMain->JvDirectoryEdit1->Text(), QString::fromStdString(temp.path() + "/x"));
+    const QString typed = QString::fromStdString(temp.path());
+
+    QTest::keyClicks(line, typed);
+    EXPECT_EQ(FinishedBoxes(), 0) << "a scan started before the typing paused";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return FinishedBoxes() == 1; }, 10000));
+    EXPECT_FALSE(FMain->JvDirectoryEdit1->ChangePending());
+    EXPECT_EQ(FMain->JvDirectoryEdit1->Text(), typed);
+    EXPECT_EQ(FMain->ListView1->Count(), 3);
+
+    QTest::keyClicks(line, "/sub");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(FinishedBoxes(), 2) << "Enter scans at once";
+    EXPECT_FALSE(FMain->JvDirectoryEdit1->ChangePending());
+    ASSERT_EQ(FMain->ListView1->Count(), 2);
+    EXPECT_EQ(FMain->ListView1->Row(0).Caption, temp.path() + "/sub/");
 }
 
 TEST_F(ImageListTest, SupprSelectionRemovesTheSelectedRowsAndCountsWhatIsLeft)

@@ -32,6 +32,16 @@ protected:
         sys::SetProgramFoldersForTesting({}, {});
     }
 
+    // Starts the program anew on the same settings file, as after a quit.
+    void Restart()
+    {
+        application.reset();
+        ResetRunState();
+        application = std::make_unique<tk::TApplication>();
+        CreateProgramForms();
+        FMain->Show();
+    }
+
     std::string SettingsFile() const { return settingsFolder / "tavelune.ini"; }
     std::string CacheFolder() const { return cacheFolder; }
 

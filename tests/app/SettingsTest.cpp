@@ -44,14 +44,6 @@ class ProgramSettings : public ProgramFixture {
 protected:
     // Ends the program as "&Quitter" does and starts it anew.
     void Quit() { FMain->Quitter1Click(FMain); }
-    void Restart()
-    {
-        application.reset();
-        ResetRunState();
-        application = std::make_unique<tk::TApplication>();
-        CreateProgramForms();
-        FMain->Show();
-    }
 };
 
 TEST_F(ProgramSettings, FirstStartShowsTheWindowsAsBuiltAndQuitWritesExactlyThat)

@@ -140,7 +140,10 @@ TEST_F(ThumbViewTest, ATgaRowKeepsItsNameAndItsPreviewHoldsJpegData)
     EXPECT_EQ(View().Picture(0).size(), QSize(96, 48));
 }
 
-TEST_F(ThumbViewTest, AStartWithThumbnailsRestoredShowsTheListUntilTheUserSwitches)
+// The chosen view is the one shown: a start with "Vue Vignettes" restored
+// shows the list only while it is empty, and the thumbnails of the first
+// scan's rows once it has them.
+TEST_F(ThumbViewTest, AStartWithThumbnailsRestoredShowsThemOnceAScanHasFoundImages)
 {
     ProgramFixture::TearDown();
     testing_support::WriteText(SettingsFile(), "[FMain]\r\nRadioButton3=0\r\nRadioButton4=1\r\n");
@@ -150,17 +153,42 @@ TEST_F(ThumbViewTest, AStartWithThumbnailsRestoredShowsTheListUntilTheUserSwitch
     EXPECT_FALSE(View().Visible());
     EXPECT_TRUE(ThumbsStale);
 
-    Image("a.jpg");
-    Scan();
-    ShowThumbs(); // already chosen: nothing happens
-    EXPECT_TRUE(FMain->ListView1->Visible());
-    EXPECT_TRUE(NamesIn(cache).empty());
+    temp.folder("nothing");
+    PasteFolder(temp / "nothing");
+    EXPECT_TRUE(FMain->ListView1->Visible()) << "no rows, no thumbnails";
+    EXPECT_FALSE(View().Visible());
 
-    ShowList();
-    ShowThumbs();
+    Image("a.jpg");
+    Image("b.jpg");
+    Scan();
+    EXPECT_FALSE(FMain->ListView1->Visible());
     EXPECT_TRUE(View().Visible());
-    EXPECT_EQ(View().Count(), 1);
-    EXPECT_TRUE(InCache("a.jpg"));
+    EXPECT_EQ(ThumbPaths(), RowPreviews());
+    EXPECT_FALSE(ThumbsStale);
+}
+
+// A new folder scanned while the thumbnails are shown shows its own
+// thumbnails, not those of the folder before.
+TEST_F(ThumbViewTest, ARescanWhileTheThumbnailsAreShownShowsTheNewRows)
+{
+    Image("a.jpg");
+    temp.folder("images/sub");
+    Image("sub/b.jpg");
+    Scan();
+    ShowThumbs();
+    ASSERT_EQ(View().Count(), 1);
+    FMain->RadioButton2->SetChecked(true); // rescans with the sub-folder
+    EXPECT_TRUE(View().Visible());
+    EXPECT_EQ(ThumbPaths(), RowPreviews());
+    EXPECT_EQ(View().Count(), 2);
+    EXPECT_FALSE(ThumbsStale);
+
+    ::unlink((images + "/a.jpg").c_str());
+    ::unlink((images + "/sub/b.jpg").c_str());
+    FMain->RadioButton1->SetChecked(true); // rescans and finds nothing
+    EXPECT_TRUE(FMain->ListView1->Visible());
+    EXPECT_FALSE(View().Visible());
+    EXPECT_TRUE(NamesIn(cache).empty());
 }
 
 TEST_F(ThumbViewTest, SwitchingBackAndForthWithoutChangesConvertsNothing)
@@ -295,6 +323,7 @@ TEST_F(ThumbViewTest, ARescanDeletesThePreviewsOfTheRowsItDrops)
     Scan();
     ShowThumbs();
     ASSERT_EQ(NamesIn(cache).size(), 2u);
+    ShowList();
     ::unlink((images + "/a.jpg").c_str());
     FMain->RadioButton2->SetChecked(true); // rescans
     EXPECT_TRUE(NamesIn(cache).empty());

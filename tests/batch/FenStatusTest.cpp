@@ -25,7 +25,7 @@ TEST_F(ProgressWindow, StartsInItsDesignState)
         EXPECT_TRUE(Text(label).endsWith(':')) << label->Name();
     }
     QWidget* window = FStatus->Widget();
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(window->windowType(), Qt::Window) << "an ordinary window, which task bars list";
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";

@@ -1,6 +1,8 @@
 #include "config/SvgEditIni.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "support/BoxRecorder.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
+#include "system/Descriptor.h"
 #include "system/ProgramFolders.h"
 #include "toolkit/Application.h"
 #include "toolkit/Edit.h"
@@ -334,6 +337,58 @@ TEST_F(Settings, AThrowingClickHandlerIsSwallowedAndTheRestoreGoesOn)
     EXPECT_TRUE(form->CheckBox1->Checked());
     EXPECT_TRUE(form->RadioButton2->Checked());
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// How many times a name in a folder is given to a file (made, or renamed
+// over) from now on, as the kernel reports it.
+class NameWatch {
+public:
+    NameWatch(const std::string& folder, std::string name)
+        : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name))
+    {
+        if (inotify_.fd() < 0 || ::inotify_add_watch(inotify_.fd(), folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+            throw std::runtime_error("cannot watch " + folder);
+    }
+    int TimesGiven() const
+    {
+        int times = 0;
+        alignas(inotify_event) char buffer[1 << 16];
+        for (ssize_t n; (n = ::read(inotify_.fd(), buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                times += event->len > 0 && name_ == event->name;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return times;
+    }
+
+private:
+    sys::Descriptor inotify_;
+    std::string name_;
+};
+
+TEST_F(Settings, ClosingWritesEveryKeyInOneReplacementOfTheFile)
+{
+    // A save of many keys, once a file exists and the first time, and a
+    // file that a reader never sees half saved.
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "over a file" : "a new file");
+        if (exists)
+            WriteText(ini, "; kept by hand\r\n[TestForm]\r\nEdit1=hand\r\n");
+        else
+            ::unlink(ini.c_str());
+        EveryKindForm* form = Start();
+        form->Edit1->SetText(QStringLiteral("changed"));
+        form->ListBox1->SetItems({"a", "b", "c"});
+        const NameWatch watch(folder.path(), "settings.ini");
+        form->Close();
+        EXPECT_EQ(watch.TimesGiven(), 1);
+        const std::string saved = ReadText(ini);
+        EXPECT_EQ(saved.starts_with("; kept by hand\r\n"), exists) << saved;
+        for (const char* line :
+             {"Edit1=changed\r\n", "SpinEdit2=150\r\n", "[TestFormListBox1]\r\nL0=a\r\nL1=b\r\nL2=c\r\n"})
+            EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+    }
 }
 
 TEST_F(Settings, AReadOnlyFileIsLeftAsItIsAndTheProgramStillCloses)

@@ -1,10 +1,12 @@
 // nconvert stopped in the middle of writing its output, by a signal or by a
-// file-size limit: the temporary file goes, the target stays as it was.
+// file-size limit: nothing of the new file stays, the target is as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Fixtures.h"
@@ -40,14 +42,22 @@ protected:
     Bytes original;
 };
 
-class SignalDuringWriteTest : public InterruptedWriteTest, public testing::WithParamInterface<int> {};
+// Where the file system makes unnamed files, the new file has no name to
+// leave behind; elsewhere it has a hidden one, which the signal's handler
+// removes.
+enum class Files { Unnamed, Hidden };
+
+class SignalDuringWriteTest : public InterruptedWriteTest,
+                              public testing::WithParamInterface<std::tuple<int, Files>> {};
 
 TEST_P(SignalDuringWriteTest, EndsByTheSignalAndLeavesNoTemporaryFile)
 {
+    const auto [signal, files] = GetParam();
     RunLimits limits;
-    limits.signalAtFirstWrite = GetParam();
+    limits.signalAtFirstWrite = signal;
+    limits.refuseUnnamedFiles = files == Files::Hidden;
     const RunResult run = ConvertInPlace(limits);
-    EXPECT_EQ(run.signal, GetParam()) << "exit " << run.exitCode << ": " << run.err;
+    EXPECT_EQ(run.signal, signal) << "exit " << run.exitCode << ": " << run.err;
     ExpectNothingChanged();
 }
 
@@ -55,23 +65,38 @@ TEST_P(SignalDuringWriteTest, EndsByTheSignalAndLeavesNoTemporaryFile)
 // usual stop requests, timers and resource limits, broken pipes, the users'
 // own, a real-time one.
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWriteTest,
-                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGPIPE, SIGUSR1, SIGUSR2,
-                                         SIGVTALRM, SIGPROF, SIGXCPU, SIGRTMIN + 3),
-                         [](const testing::TestParamInfo<int>& info) {
-                             const char* name = sigabbrev_np(info.param);
-                             return name ? std::string(name) : "RT" + std::to_string(info.param - SIGRTMIN);
+                         testing::Combine(testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGPIPE, SIGUSR1,
+                                                          SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGRTMIN + 3),
+                                          testing::Values(Files::Unnamed, Files::Hidden)),
+                         [](const testing::TestParamInfo<std::tuple<int, Files>>& info) {
+                             const int signal = std::get<0>(info.param);
+                             const char* name = sigabbrev_np(signal);
+                             return (name ? std::string(name) : "RT" + std::to_string(signal - SIGRTMIN)) +
+                                 (std::get<1>(info.param) == Files::Hidden ? "_Hidden" : "");
                          });
+
+TEST_F(InterruptedWriteTest, KilledWhileWritingLeavesNothingWhereFilesCanBeUnnamed)
+{
+    // No handler runs for SIGKILL: only a file without a name leaves nothing.
+    RunLimits limits;
+    limits.signalAtFirstWrite = SIGKILL;
+    const RunResult run = ConvertInPlace(limits);
+    EXPECT_EQ(run.signal, SIGKILL) << "exit " << run.exitCode << ": " << run.err;
+    ExpectNothingChanged();
+}
 
 TEST_F(InterruptedWriteTest, AFileSizeLimitFailsTheWriteWithAMessage)
 {
     // The limit stops the write of the temporary file part way, whether the
     // caller left SIGXFSZ at its default (which would kill the process) or
     // ignored it.
-    for (const bool ignored : {false, true}) {
+    for (const auto& [ignored, hidden] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
         SCOPED_TRACE(ignored ? "SIGXFSZ ignored" : "SIGXFSZ at its default");
+        SCOPED_TRACE(hidden ? "a hidden file" : "an unnamed file");
         RunLimits limits;
         limits.fileSizeLimit = 1000;
         limits.ignoreFileSizeSignal = ignored;
+        limits.refuseUnnamedFiles = hidden;
         const RunResult run = ConvertInPlace(limits);
         EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal;
         EXPECT_TRUE(run.printedOneErrorLine()) << run.err;

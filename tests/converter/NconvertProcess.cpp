@@ -11,14 +11,55 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
+
+#include "support/UnnamedFilesRefused.h"
 
 namespace converter::test {
 namespace {
 
 constexpr uid_t kNobody = 65534;
 
-[[noreturn]] void ExecChild(const std::vector<std::string>& arguments, const RunLimits& limits, int out, int err)
+// The converter where "nobody" can run it: a copy in a folder of its own
+// that every user may enter, made once, for a build that sits in a folder
+// other users cannot enter (a clone under a private folder, say).
+class ConverterForOtherUsers {
+public:
+    ConverterForOtherUsers()
+    {
+        namespace fs = std::filesystem;
+        std::string folder = (fs::temp_directory_path() / "nconvert-XXXXXX").string();
+        if (!::mkdtemp(folder.data()) || ::chmod(folder.c_str(), 0755) != 0)
+            throw std::runtime_error("cannot make a folder for the converter");
+        folder_ = folder;
+        path_ = folder + "/nconvert";
+        fs::copy_file(TAVELUNE_BIN_DIR "/nconvert", path_);
+        fs::permissions(path_, fs::perms(0755));
+    }
+    ~ConverterForOtherUsers()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+const std::string& ConverterPath(const RunLimits& limits)
+{
+    static const std::string built = TAVELUNE_BIN_DIR "/nconvert";
+    if (!limits.unprivileged || ::geteuid() != 0)
+        return built;
+    static const ConverterForOtherUsers copy;
+    return copy.path();
+}
+
+[[noreturn]] void ExecChild(const std::string& program, const std::vector<std::string>& arguments,
+                            const RunLimits& limits, int out, int err)
 {
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
@@ -43,9 +84,11 @@ constexpr uid_t kNobody = 65534;
             ::_exit(126);
     }
 
+    if (limits.refuseUnnamedFiles && !testing_support::RefuseUnnamedFiles())
+        ::_exit(124);
+
     std::vector<char*> argv;
-    static std::string program = TAVELUNE_BIN_DIR "/nconvert";
-    argv.push_back(program.data());
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -112,6 +155,7 @@ bool SignalAtFirstWrite(pid_t pid, int signal, int& status)
 
 RunResult RunNconvert(const std::vector<std::string>& arguments, const RunLimits& limits)
 {
+    const std::string& program = ConverterPath(limits);
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -119,7 +163,7 @@ RunResult RunNconvert(const std::vector<std::string>& arguments, const RunLimits
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0)
-        ExecChild(arguments, limits, out[1], err[1]);
+        ExecChild(program, arguments, limits, out[1], err[1]);
     ::close(out[1]);
     ::close(err[1]);
     int status = 0;

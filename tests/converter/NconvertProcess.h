@@ -16,6 +16,9 @@ struct RunLimits {
     // When not 0, this signal is sent to the child as it starts writing to a
     // file (its first write to a descriptor other than 1 and 2).
     int signalAtFirstWrite = 0;
+    // No file system makes unnamed files for the child (O_TMPFILE fails with
+    // EOPNOTSUPP), so that its new file has a hidden name while it is written.
+    bool refuseUnnamedFiles = false;
 };
 
 struct RunResult {

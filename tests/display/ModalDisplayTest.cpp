@@ -1,17 +1,15 @@
 // Modal windows on a real X server (run under xvfb-run): what the offscreen
-// platform of the other tests cannot show. Input is real X input, sent with
-// xdotool; the server delivers it in order, so a click followed by a key
-// needs no waiting in between.
+// platform of the other tests cannot show. Input is real X input (XInput.h).
 #include <stdexcept>
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include "PlainForm.h"
+#include "XInput.h"
 #include "app/ProgramFixture.h"
 #include "config/FenConfig.h"
 #include "toolkit/Button.h"
@@ -31,16 +29,8 @@ bool Focused(tk::TForm* form)
     return QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == form->Widget()->windowHandle();
 }
 
-// Real input through the X server: a click at the middle of a control, then
-// the given keys.
-void ClickThenKeys(tk::TControl* control, const QStringList& keys = {})
-{
-    const QPoint centre = control->Widget()->mapToGlobal(control->Widget()->rect().center());
-    QStringList arguments = {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"};
-    if (!keys.isEmpty())
-        arguments << "key" << keys;
-    QProcess::execute("xdotool", arguments);
-}
+// A click at the middle of a control, then the given keys.
+void ClickThenKeys(tk::TControl* control, const QStringList& keys = {}) { ClickThenKeys(control->Widget(), keys); }
 
 // What was seen while the modal window was up, checked after it ended.
 struct SeenInside {

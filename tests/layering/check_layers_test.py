@@ -13,7 +13,7 @@ SOUND_GRAPH = {
     "system": "",
     "imaging": "PkgConfig::PNG",
     "state": "",
-    "converter": "imaging",
+    "converter": "imaging;system",
     "toolkit": "Qt6::Widgets",
     "scan": "toolkit;system",
     "about": "toolkit",

@@ -287,6 +287,25 @@ TEST(ProfileFile, ReplacingASectionMovesItWholeToTheEnd)
     EXPECT_TRUE(file.ReadSection("Absent").empty());
 }
 
+TEST(ProfileChanges, AreMadeInOrderOnTheFileAsItIsAtCommitAndABadOneIsRefusedAtOnce)
+{
+    const TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    sys::ProfileChanges changes(path);
+    changes.WriteString("A", "K", "1");
+    EXPECT_THROW(changes.WriteString("A", "J", "x\r\n[B]"), std::invalid_argument);
+    changes.ReplaceSection("L", {{"L0", "x"}});
+    changes.WriteString("A", "K", "2");
+    changes.EraseSection("Gone");
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing written before Commit";
+    // Changed meanwhile by another program: kept, as one key more.
+    WriteText(path, "; hand\r\n[Gone]\r\nX=1\r\n[A]\r\nOther=3\r\n");
+    changes.Commit();
+    EXPECT_EQ(ReadText(path), "; hand\r\n[A]\r\nOther=3\r\nK=2\r\n\r\n[L]\r\nL0=x\r\n");
+    changes.Commit();
+    EXPECT_EQ(EntriesIn(folder.path()), 1);
+}
+
 TEST(ProfileInteger, ReadsSignedDecimalAndHexadecimal)
 {
     const std::pair<const char*, std::optional<int>> cases[] = {

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -42,13 +45,92 @@ TEST_F(DirectoryEditTest, TheBrowseButtonIsTwentyPixelsWideAtTheRightEnd)
     EXPECT_EQ(button->geometry().right(), edit->Widget()->width() - 1);
 }
 
-TEST_F(DirectoryEditTest, ChangeRunsOnEveryKeystroke)
+// A change made in one go is reported at once; typing, once the keys pause
+// or at Enter, and then once for all the keys typed.
+TEST_F(DirectoryEditTest, ChangeComesAtOnceForAChangeInOneGoAndOnceForTyping)
 {
+    QLineEdit* line = edit->Widget()->findChild<QLineEdit*>();
     int changes = 0;
     edit->OnChange = [&](tk::TComponent*) { ++changes; };
-    QTest::keyClicks(edit->Widget()->findChild<QLineEdit*>(), "/tmp");
-    EXPECT_EQ(changes, 4);
-    EXPECT_EQ(edit->Text(), "/tmp");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool atOnce;
+    } cases[] = {
+        {"set by program", [&] { edit->SetText("/usr"); }, true},
+        {"pasted with Ctrl+V",
+         [&] {
+             line->clear();
+             changes = 0; // the clearing was a change too
+             QGuiApplication::clipboard()->setText("/var/tmp");
+             QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+         },
+         true},
+        {"typed then Enter",
+         [&] {
+             QTest::keyClicks(line, "/lib");
+             QTest::keyClick(line, Qt::Key_Return);
+         },
+         true},
+        {"typed", [&] { QTest::keyClicks(line, "/tmp"); }, false},
+        {"erased with Backspace", [&] { QTest::keyClick(line, Qt::Key_Backspace); }, false},
+    };
+    for (const Case& c : cases) {
+        changes = 0;
+        const QString before = line->text();
+        c.change();
+        EXPECT_NE(line->text(), before) << c.what;
+        if (c.atOnce) {
+            EXPECT_EQ(changes, 1) << c.what;
+        } else {
+            EXPECT_EQ(changes, 0) << c.what << ": reported before the typing paused";
+            EXPECT_TRUE(edit->ChangePending()) << c.what;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 10000)) << c.what;
+            EXPECT_EQ(changes, 1) << c.what;
+        }
+        EXPECT_FALSE(edit->ChangePending()) << c.what;
+    }
+    EXPECT_EQ(edit->Text(), "/var/tmp/lib/tm");
+}
+
+// Typed text not reported yet waits while the browse dialog is up: the
+// folder chosen there is the one change, a cancel reports the typed text.
+TEST_F(DirectoryEditTest, TypedTextPendingWhenTheButtonIsPressedIsReportedOnce)
+{
+    QLineEdit* line = edit->Widget()->findChild<QLineEdit*>();
+    std::vector<QString> reported;
+    edit->OnChange = [&](tk::TComponent*) { reported.push_back(edit->Text()); };
+    const QString chosen = QString::fromStdString(temp.path());
+    for (const std::optional<QString>& choice : {std::optional<QString>(chosen), std::optional<QString>()}) {
+        line->clear();
+        reported.clear();
+        answer = choice;
+        QTest::keyClicks(line, "/us");
+        edit->ClickButton();
+        EXPECT_EQ(reported, std::vector<QString>{choice.value_or("/us")});
+        EXPECT_FALSE(edit->ChangePending());
+    }
+}
+
+TEST_F(DirectoryEditTest, TabReachesTheBrowseButtonAfterTheEdit)
+{
+    auto* after = new tk::TDirectoryEdit(form, form, "After");
+    after->SetBounds(8, 48, 321, 21);
+    edit->SetTabOrder(0);
+    after->SetTabOrder(1);
+    form->FinishCreate();
+    QLineEdit* line = edit->Widget()->findChild<QLineEdit*>();
+    auto* button = edit->Widget()->findChild<QToolButton*>();
+    line->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->hasFocus(); }, 10000));
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(startFolders.size(), 1u) << "Space on the focused button opens the chooser";
+    QTest::keyClick(button, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after->Widget()->findChild<QLineEdit*>());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), button);
 }
 
 TEST_F(DirectoryEditTest, StartFolderRules)

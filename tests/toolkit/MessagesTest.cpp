@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Cursor.h"
+#include "toolkit/Edit.h"
 #include "toolkit/Form.h"
 
 namespace {
@@ -50,6 +52,62 @@ TEST(MessageBox, TheRealBoxHasIconTitleTextAndOneOkAndWaitsUntilDismissed)
     EXPECT_EQ(seenText, "Recherche terminée");
     EXPECT_EQ(seenIcon, QMessageBox::Information);
     EXPECT_EQ(buttons, 1);
+}
+
+// A box that comes up while the user types into an edit: a key that types
+// text closes it and reaches the edit; Enter only closes it; with the focus
+// on a button, letters are the box's own.
+TEST(MessageBox, AKeyTypedIntoTheBoxClosesItAndReachesTheEditBeingTypedInto)
+{
+    tk::TApplication application;
+    auto* form = new PlainForm(&application);
+    auto* edit = new tk::TEdit(form, form, "Edit1");
+    edit->SetBounds(8, 8, 200, 21);
+    auto* button = new tk::TButton(form, form, "Button1");
+    button->SetBounds(8, 40, 75, 25);
+    form->Show();
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    struct Case {
+        QWidget* focus;
+        std::vector<int> keys; // typed into the box, one per turn of its loop
+        QString text;          // the edit's text once the box is gone
+        int keysThatLeftItUp;
+    } cases[] = {
+        {line, {Qt::Key_A}, "/photosa", 0},
+        {line, {Qt::Key_Space}, "/photos ", 0},
+        {line, {Qt::Key_Backspace}, "/photo", 0},
+        {line, {Qt::Key_Return}, "/photos", 0},
+        {button->Widget(), {Qt::Key_A, Qt::Key_Return}, "/photos", 1},
+    };
+    for (const Case& c : cases) {
+        line->setText("/photos");
+        form->Widget()->activateWindow();
+        c.focus->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.focus->hasFocus(); }, 10000));
+        std::vector<int> keys = c.keys;
+        int turnsOpen = -1;
+        QTimer typist;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (keys.empty()) {
+                box->reject(); // a fault: the keys did not close it
+                return;
+            }
+            ++turnsOpen;
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            const int key = keys.front();
+            keys.erase(keys.begin());
+            QTest::keyClick(target, static_cast<Qt::Key>(key));
+        });
+        typist.start(0);
+        tk::ShowInformationBox("Recherche terminée");
+        typist.stop();
+        EXPECT_TRUE(keys.empty()) << c.text.toStdString();
+        EXPECT_EQ(turnsOpen, c.keysThatLeftItUp) << c.text.toStdString();
+        EXPECT_EQ(line->text().toStdString(), c.text.toStdString());
+    }
 }
 
 TEST(Dispatch, AnExceptionEndsTheHandlerShowsItsMessageAndTheProgramGoesOn)

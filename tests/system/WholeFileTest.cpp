@@ -1,0 +1,167 @@
+// A new file written whole and then placed: it has no name, or only a hidden
+// one, until it takes its target's, and nothing of it stays if it never does.
+#include "system/WholeFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "support/FileMode.h"
+#include "support/FolderNames.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
+#include "support/UnnamedFilesRefused.h"
+
+namespace {
+
+using testing_support::NamesIn;
+using testing_support::ReadText;
+using testing_support::TempFolder;
+using testing_support::WriteText;
+
+enum class Files { Unnamed, Named };
+
+std::span<const std::uint8_t> BytesOf(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_ino;
+}
+
+// Each test runs as the file system allows (unnamed files), and once more in
+// a child process for which no file system makes unnamed files, where the
+// new file has a hidden name while it is written.
+class WholeFileTest : public testing::TestWithParam<Files> {
+protected:
+    template <class Checks>
+    void Run(Checks checks)
+    {
+        if (GetParam() == Files::Unnamed) {
+            checks();
+            return;
+        }
+        EXPECT_EXIT(
+            {
+                if (!testing_support::RefuseUnnamedFiles())
+                    ::_exit(2);
+                checks();
+                ::_exit(HasFailure() ? 1 : 0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+
+    // What the folder shows while the file is written: its hidden name, if
+    // any, beside what was there.
+    void ExpectNamesWhileWritten(const sys::WholeFile& file, std::vector<std::string> names)
+    {
+        if (GetParam() == Files::Named) {
+            const std::string hidden = std::filesystem::path(file.HiddenPath()).filename().string();
+            EXPECT_EQ(hidden.substr(0, 10), ".photo.jpg") << file.HiddenPath();
+            names.push_back(hidden);
+            std::sort(names.begin(), names.end());
+        } else {
+            EXPECT_EQ(file.HiddenPath(), "");
+        }
+        EXPECT_EQ(NamesIn(folder.path()), names);
+    }
+
+    TempFolder folder;
+    const std::string photo = folder / "photo.jpg";
+};
+
+TEST_P(WholeFileTest, ReplaceGivesTheTargetTheWholeFileAndNothingElse)
+{
+    Run([&] {
+        const std::string pointee = folder.file("elsewhere");
+        struct Case {
+            const char* what;
+            std::function<void()> prepare;
+        } cases[] = {
+            {"a new name", [] {}},
+            {"a file", [&] { WriteText(photo, "old"); }},
+            {"a link, replaced itself", [&] { folder.link("photo.jpg", pointee); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::filesystem::remove(photo);
+            c.prepare();
+            const std::vector<std::string> before = NamesIn(folder.path());
+            std::optional<ino_t> old;
+            if (std::filesystem::exists(std::filesystem::symlink_status(photo)))
+                old = InodeOf(photo);
+            sys::WholeFile file;
+            ASSERT_EQ(file.Create(photo), 0);
+            ASSERT_EQ(file.Write(BytesOf("new contents")), 0);
+            ASSERT_EQ(file.SetMode(0640), 0);
+            ExpectNamesWhileWritten(file, before);
+            ASSERT_EQ(file.Replace(), 0);
+            EXPECT_EQ(ReadText(photo), "new contents");
+            EXPECT_FALSE(std::filesystem::is_symlink(photo));
+            EXPECT_EQ(testing_support::ModeOf(photo), 0640u);
+            if (old) {
+                EXPECT_NE(InodeOf(photo), *old);
+            }
+            EXPECT_EQ(ReadText(pointee), "");
+            EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"elsewhere", "photo.jpg"}));
+        }
+    });
+}
+
+TEST_P(WholeFileTest, PlaceNewTakesOnlyAFreeNameAndAnAbandonedFileLeavesNothing)
+{
+    Run([&] {
+        WriteText(photo, "kept");
+        const std::string link = folder.link("link.jpg", "photo.jpg");
+        const std::string dangling = folder.link("dangling.jpg", "nothing");
+        const std::vector<std::string> names = NamesIn(folder.path());
+        for (const std::string& taken : {photo, link, dangling}) {
+            SCOPED_TRACE(taken);
+            sys::WholeFile file;
+            ASSERT_EQ(file.Create(taken), 0);
+            ASSERT_EQ(file.Write(BytesOf("new")), 0);
+            EXPECT_EQ(file.PlaceNew(), EEXIST);
+        }
+        {
+            sys::WholeFile abandoned;
+            ASSERT_EQ(abandoned.Create(photo), 0);
+            ASSERT_EQ(abandoned.Write(BytesOf("never placed")), 0);
+        }
+        EXPECT_EQ(NamesIn(folder.path()), names);
+        EXPECT_EQ(ReadText(photo), "kept");
+        EXPECT_FALSE(std::filesystem::exists(folder / "nothing"));
+
+        const std::string fresh = folder / "fresh.jpg";
+        sys::WholeFile file;
+        ASSERT_EQ(file.Create(fresh), 0);
+        ASSERT_EQ(file.Write(BytesOf("placed")), 0);
+        ASSERT_EQ(file.PlaceNew(), 0);
+        EXPECT_EQ(ReadText(fresh), "placed");
+        EXPECT_EQ(NamesIn(folder.path()).size(), names.size() + 1);
+    });
+}
+
+TEST(WholeFile, CreateFailsWhereNoFileCanBeMade)
+{
+    TempFolder folder;
+    sys::WholeFile file;
+    EXPECT_EQ(file.Create(folder / "missing/photo.jpg"), ENOENT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WholeFileTest, testing::Values(Files::Unnamed, Files::Named),
+                         [](const testing::TestParamInfo<Files>& info) {
+                             return info.param == Files::Unnamed ? std::string("Unnamed") : std::string("Hidden");
+                         });
+
+} // namespace
