@@ -257,7 +257,7 @@ TEST_F(AboutWindowTest, AnAddressThatCannotOpenGivesTheErrorBox)
     const char* browser = std::getenv("BROWSER");
     const std::string savedBrowser = browser ? browser : "";
     ::unsetenv("BROWSER");
-    for (const QString address : {QStringLiteral("https://example.org/"), QStringLiteral("not an address")}) {
+    for (const QString& address : {QStringLiteral("https://example.org/"), QStringLiteral("not an address")}) {
         box->Url = address;
         TAboutWnd window(box);
         window.Show();

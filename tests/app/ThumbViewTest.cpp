@@ -337,12 +337,12 @@ TEST_F(ThumbViewTest, ClosingEmptiesTheCacheOfFilesButNeverOfFolders)
     ShowThumbs();
     WriteBytes(cache + ".hidden", {1});
     WriteBytes(cache + "-dash\nnewline", {1});
-    ::symlink((images + "/a.jpg").c_str(), (cache + "link.jpg").c_str());
-    ::symlink("/nowhere", (cache + "dangling").c_str());
-    ::mkfifo((cache + "pipe").c_str(), 0644);
+    ASSERT_EQ(::symlink((images + "/a.jpg").c_str(), (cache + "link.jpg").c_str()), 0);
+    ASSERT_EQ(::symlink("/nowhere", (cache + "dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo((cache + "pipe").c_str(), 0644), 0);
     std::filesystem::create_directory(cache + "keep");
     WriteBytes(cache + "keep/inside.jpg", {1});
-    ::symlink((cache + "keep").c_str(), (cache + "keep-link").c_str());
+    ASSERT_EQ(::symlink((cache + "keep").c_str(), (cache + "keep-link").c_str()), 0);
 
     FMain->Close();
 

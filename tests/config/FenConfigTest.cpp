@@ -308,10 +308,12 @@ TEST_F(ConfigWindow, EveryControlFitsItsParentAndItsCaption)
         const QWidget* widget = control->Widget();
         EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()))
             << "inside " << widget->parentWidget()->objectName().toStdString();
-        if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             EXPECT_GE(widget->width(), button->fontMetrics().horizontalAdvance(button->text()));
-        if (auto* label = qobject_cast<const QLabel*>(widget))
+        }
+        if (auto* label = qobject_cast<const QLabel*>(widget)) {
             EXPECT_GE(widget->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
     }
 }
 
