@@ -4,9 +4,9 @@
 // keep.
 //   thumbs_bench scan|convert|build|show <image folder> <preview cache folder>
 // "scan" stops after the scan; "convert" runs the same conversions as a
-// build, one RunAndWait per row, without the view, so that what the view
-// adds is "build" less "convert"; "show" builds on the real display and
-// stays open there, for a look at the view.
+// build, on a pool of converters as the build does, without the view, so
+// that what the view adds is "build" less "convert"; "show" builds on the
+// real display and stays open there, for a look at the view.
 #include <cstdio>
 #include <string>
 
@@ -16,6 +16,7 @@
 #include "app/PreviewCache.h"
 #include "app/Startup.h"
 #include "batch/ArgumentString.h"
+#include "batch/ConverterPool.h"
 #include "batch/RunAndWait.h"
 #include "system/ProgramFolders.h"
 #include "toolkit/Application.h"
@@ -39,10 +40,16 @@ int main(int argc, char** argv)
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[2]));
     if (mode == "convert") {
         const std::string cache = sys::PreviewCacheFolder();
+        TConverterPool pool;
         for (int i = 0; i < FMain->ListView1->Count(); ++i) {
             const tk::TListRow& row = FMain->ListView1->Row(i);
-            RunAndWait(ConverterLocation(), PreviewArgumentString(PreviewFileIn(cache, row), SourcePathOf(row), 100));
+            TConverterJob job;
+            job.program = ConverterLocation();
+            job.arguments = PreviewArgumentString(PreviewFileIn(cache, row), SourcePathOf(row), 100);
+            job.writes = {PreviewFileIn(cache, row)};
+            pool.Submit(std::move(job));
         }
+        pool.WaitUntilIdle();
     }
     if (mode == "build" || mode == "show")
         FMain->RadioButton4->SetChecked(true);

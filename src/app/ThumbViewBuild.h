@@ -14,16 +14,21 @@ void ShowListView(tk::TListView& list, tk::TThumbView& view);
 
 // Shows the thumbnail view instead of a list that has rows, and builds the
 // previews when the rows changed since the last build: every row's old
-// preview deleted, then one conversion per row, at the size the view's
-// screen needs, its thumbnail added and shown at once (with the converter's
-// reason when it failed), the hourglass meanwhile.
+// preview deleted, then one conversion per row at the size the view's
+// screen needs, as many side by side as the pool of converters runs, each
+// thumbnail added and shown in the order of the rows as soon as the rows
+// before it have theirs (with the converter's reason when it failed), the
+// hourglass meanwhile. Rows that share a preview file are converted one
+// after the other, each once the thumbnail before it has read the file.
 //
-// The converter is waited for with the windows live, so the rows may change
-// and this may even run again inside itself. A row is read only while it is
-// there: when rows are removed during a build, the build stops adding, and
-// the thumbnails stay marked stale. A build that was asked to stop
-// (StopPreviewBuilds) ends after its current conversion and deletes the
-// preview that conversion wrote.
+// The converters are waited for with the windows live, so the rows may
+// change and this may even run again inside itself: the inner build adds
+// its thumbnails first and the outer one goes on after them. The rows are
+// read once, at the start: when rows are removed during a build, the build
+// stops adding, and the thumbnails stay marked stale. A build that was
+// asked to stop (StopPreviewBuilds) starts no further conversion. A stopped
+// build ends once the conversions under way have, and deletes the previews
+// it wrote and did not add.
 void ShowThumbView(tk::TListView& list, tk::TThumbView& view);
 
 // A scan has filled the list anew. With the thumbnail view chosen, that is
@@ -35,6 +40,6 @@ void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, bool thumbnailsC
 // A row left the list: the thumbnails no longer match, and its preview goes.
 void PreviewRowRemoved(const tk::TListRow& row);
 
-// Every build that runs stops after its current conversion (the program is
-// closing, and the cache is about to be emptied).
+// Every build that runs stops once its conversions under way have ended (the
+// program is closing, and the cache is about to be emptied).
 void StopPreviewBuilds();

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "ProgramFixture.h"
 #include "app/PreviewCache.h"
 #include "batch/BatchRun.h"
+#include "batch/ConverterPool.h"
 #include "batch/FenStatus.h"
 #include "batch/RunAndWait.h"
 #include "batch/StandInConverter.h"
@@ -356,21 +358,38 @@ TEST_F(ThumbViewTest, ClosingEmptiesTheCacheOfFilesButNeverOfFolders)
 
 // A stand-in converter whose first run waits at a gate until the test lets
 // it go, so that the test can act from inside that run's wait; every run
-// then hands over to the real converter.
-class ThumbViewWhileConvertingTest : public ThumbViewTest {
+// then hands over to the real converter. Each case runs with one converter
+// at a time and with as many as the processors, so that the test acts while
+// the first row's conversion is under way alone or beside the others'.
+class ThumbViewWhileConvertingTest : public ThumbViewTest, public ::testing::WithParamInterface<int> {
 protected:
     testing_support::ConverterGate gate{temp};
+    const std::string runs = temp / "runs";
 
     void SetUp() override
     {
+        TConverterPool::SetDefaultCapacityForTesting(GetParam());
         ThumbViewTest::SetUp();
         const std::string& fifo = gate.path();
-        SetConverterLocationForTesting(testing_support::WriteStandInScript(
-            temp, "slow-nconvert",
-            "[ -p '" + fifo + "' ] && cat '" + fifo + "' > /dev/null\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
+        SetConverterLocationForTesting(
+            testing_support::WriteStandInScript(temp, "slow-nconvert",
+                                                "echo >> '" + runs + "'\n[ -p '" + fifo + "' ] && cat '" + fifo +
+                                                    "' > /dev/null\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
             Image(name);
         Scan();
+    }
+    void TearDown() override
+    {
+        ThumbViewTest::TearDown();
+        TConverterPool::SetDefaultCapacityForTesting(0);
+    }
+
+    // How many conversions were started.
+    int ConverterRuns() const
+    {
+        std::ifstream log(runs);
+        return static_cast<int>(std::count(std::istreambuf_iterator<char>(log), {}, '\n'));
     }
 
     // Runs `action` from the message pump of the first conversion's wait,
@@ -390,7 +409,7 @@ protected:
     }
 };
 
-TEST_F(ThumbViewWhileConvertingTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItStale)
+TEST_P(ThumbViewWhileConvertingTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItStale)
 {
     DuringFirstConversion([this] {
         FMain->ListView1->SelectAll();
@@ -402,9 +421,10 @@ TEST_F(ThumbViewWhileConvertingTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItS
     EXPECT_TRUE(ThumbsStale);
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
     EXPECT_TRUE(NamesIn(cache).empty()) << "the preview of a removed row stays behind";
+    EXPECT_LE(ConverterRuns(), TConverterPool::DefaultCapacity()) << "only those under way at the stop";
 }
 
-TEST_F(ThumbViewWhileConvertingTest, ARescanMeanwhileLeavesTheViewStaleForTheNextSwitch)
+TEST_P(ThumbViewWhileConvertingTest, ARescanMeanwhileLeavesTheViewStaleForTheNextSwitch)
 {
     DuringFirstConversion([this] { FMain->RadioButton2->SetChecked(true); });
     ShowThumbs();
@@ -416,7 +436,7 @@ TEST_F(ThumbViewWhileConvertingTest, ARescanMeanwhileLeavesTheViewStaleForTheNex
     EXPECT_FALSE(ThumbsStale);
 }
 
-TEST_F(ThumbViewWhileConvertingTest, ClosingTheWindowMeanwhileLeavesNoPreviewBehind)
+TEST_P(ThumbViewWhileConvertingTest, ClosingTheWindowMeanwhileLeavesNoPreviewBehind)
 {
     DuringFirstConversion([] { FMain->Close(); });
     ShowThumbs();
@@ -424,11 +444,12 @@ TEST_F(ThumbViewWhileConvertingTest, ClosingTheWindowMeanwhileLeavesNoPreviewBeh
     EXPECT_TRUE(NamesIn(cache).empty());
     EXPECT_EQ(View().Count(), 0);
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+    EXPECT_LE(ConverterRuns(), TConverterPool::DefaultCapacity()) << "only those under way at the close";
 }
 
 // Back to the list and to the view again while a build waits: a second
 // build runs to its end inside the first, which then adds its own after it.
-TEST_F(ThumbViewWhileConvertingTest, ABuildInsideABuildRunsBothToTheirEnd)
+TEST_P(ThumbViewWhileConvertingTest, ABuildInsideABuildRunsBothToTheirEnd)
 {
     tk::TCursor cursorInside = tk::TCursor::Default;
     DuringFirstConversion([&] {
@@ -449,7 +470,7 @@ TEST_F(ThumbViewWhileConvertingTest, ABuildInsideABuildRunsBothToTheirEnd)
 
 // "Annuler" shows the main window while the run waits for its converter;
 // the user chooses the thumbnail view there.
-TEST_F(ThumbViewWhileConvertingTest, ABuildInsideABatchRunsWaitCompletesAndTheRunEnds)
+TEST_P(ThumbViewWhileConvertingTest, ABuildInsideABatchRunsWaitCompletesAndTheRunEnds)
 {
     DuringFirstConversion([this] {
         FStatus->Button1->Click();
@@ -463,6 +484,143 @@ TEST_F(ThumbViewWhileConvertingTest, ABuildInsideABatchRunsWaitCompletesAndTheRu
         EXPECT_FALSE(View().Picture(i).isNull()) << i;
     EXPECT_FALSE(ThumbsStale);
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+}
+
+INSTANTIATE_TEST_SUITE_P(Converters, ThumbViewWhileConvertingTest, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? "OneAtATime" : "AsManyAsTheProcessors";
+                         });
+
+// ---- On a pool of converters ---------------------------------------------------
+
+// Several converters at once, with a stand-in that holds the conversion of
+// one chosen source at a gate until the test lets it go, and otherwise hands
+// over to the real converter. Each image is of one plain colour of its own,
+// so that each thumbnail tells whose preview it read.
+class ThumbViewPoolTest : public ThumbViewTest {
+protected:
+    testing_support::ConverterGate gate{temp};
+    const std::string heldSource = temp / "held-source";
+
+    void SetUp() override
+    {
+        ThumbViewTest::SetUp();
+        testing_support::WriteText(heldSource, "");
+        // The source is the converter's last argument.
+        SetConverterLocationForTesting(
+            testing_support::WriteStandInScript(temp, "holding-nconvert",
+                                                "for source; do :; done\n"
+                                                "[ \"$source\" = \"$(cat '" +
+                                                    heldSource + "')\" ] && cat '" + gate.path() +
+                                                    "' > /dev/null\n"
+                                                    "exec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
+    }
+    void TearDown() override
+    {
+        ThumbViewTest::TearDown();
+        TConverterPool::SetDefaultCapacityForTesting(0);
+    }
+
+    void ScanColours(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& images)
+    {
+        for (const auto& [relative, rgb] : images)
+            Image(relative, PlainJpeg(rgb));
+        Scan(true);
+    }
+    // While the conversion of `row` is held (it has started), once `ready`
+    // holds, runs `check` and lets the conversion go on.
+    void HoldRow(int row, std::function<bool()> ready, std::function<void()> check)
+    {
+        testing_support::WriteText(heldSource, SourcePathOf(FMain->ListView1->Row(row)));
+        QTimer::singleShot(0, [this, ready, check] {
+            const int fd = ::open(gate.path().c_str(), O_WRONLY);
+            EXPECT_TRUE(QTest::qWaitFor(ready));
+            check();
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    bool AllInCacheBut(int row)
+    {
+        for (int i = 0; i < FMain->ListView1->Count(); ++i)
+            if (i != row && !InCache(FMain->ListView1->Row(i).SubItem))
+                return false;
+        return true;
+    }
+    // The colour at the middle of a thumbnail's picture.
+    std::vector<int> ColourOf(int thumbnail)
+    {
+        const QImage& picture = View().Picture(thumbnail);
+        if (picture.isNull())
+            return {};
+        const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        return {centre.red(), centre.green(), centre.blue()};
+    }
+    static void ExpectNear(const std::vector<int>& seen, const std::vector<std::uint8_t>& wanted, int thumbnail)
+    {
+        ASSERT_EQ(seen.size(), 3u) << "no picture in thumbnail " << thumbnail;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[c], wanted[c], 24) << "thumbnail " << thumbnail << ", channel " << c;
+    }
+};
+
+// Held row: the rows before it have their thumbnails while it converts; the
+// rows after it, whose converters end first, wait for it.
+class ThumbViewPoolOrderTest : public ThumbViewPoolTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ThumbViewPoolOrderTest, AddsTheThumbnailsInTheOrderOfTheRowsAsThePreviewsCome)
+{
+    TConverterPool::SetDefaultCapacityForTesting(3);
+    const std::vector<std::vector<std::uint8_t>> colours = {{230, 20, 20},  {20, 200, 20},  {20, 20, 230},
+                                                            {230, 230, 20}, {230, 20, 230}, {20, 230, 230}};
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> images;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        images.push_back({"p" + std::to_string(i) + ".jpg", colours[i]});
+    ScanColours(images);
+    ASSERT_EQ(RowNames(), (std::vector<std::string>{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+
+    const int held = GetParam();
+    int shownWhileHeld = -1;
+    HoldRow(
+        held, [&] { return AllInCacheBut(held) && View().Count() >= held; },
+        [&] {
+            shownWhileHeld = View().Count();
+            EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::HourGlass);
+        });
+    ShowThumbs();
+
+    EXPECT_EQ(shownWhileHeld, held);
+    EXPECT_EQ(ThumbPaths(), RowPreviews());
+    for (int i = 0; i < View().Count(); ++i)
+        ExpectNear(ColourOf(i), colours[i], i);
+    EXPECT_FALSE(ThumbsStale);
+    EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldRow, ThumbViewPoolOrderTest, ::testing::Values(0, 2));
+
+// Two rows share one preview file behind a slow first row: the later one's
+// conversion must not write over the file before the earlier one's
+// thumbnail has read it. With two converters and the first held, the row
+// after the pair converts only once the pair's second would have, were it
+// let in early.
+TEST_F(ThumbViewPoolTest, ARowSharingAPreviewWaitsUntilTheRowBeforeItHasItsThumbnail)
+{
+    TConverterPool::SetDefaultCapacityForTesting(2);
+    const std::vector<std::uint8_t> white{230, 230, 230}, red{230, 20, 20}, blue{20, 20, 230}, green{20, 200, 20};
+    for (const char* folder : {"1", "2", "3", "4"})
+        temp.folder(std::string("images/") + folder);
+    ScanColours({{"1/first.jpg", white}, {"2/same.jpg", red}, {"3/same.jpg", blue}, {"4/after.jpg", green}});
+    ASSERT_EQ(RowNames(), (std::vector<std::string>{"first.jpg", "same.jpg", "same.jpg", "after.jpg"}));
+
+    HoldRow(
+        0, [&] { return InCache("same.jpg") && InCache("after.jpg"); }, [] {});
+    ShowThumbs();
+
+    ASSERT_EQ(View().Count(), 4);
+    ExpectNear(ColourOf(1), red, 1);
+    ExpectNear(ColourOf(2), blue, 2);
+    EXPECT_EQ(NamesIn(cache), (std::vector<std::string>{"after.jpg", "first.jpg", "same.jpg"}));
 }
 
 } // namespace
