@@ -95,18 +95,19 @@ protected:
     }
     // Lets the converter of one output end; false while it has not come to
     // its gate.
-    bool Let(const std::string& output) const
+    bool Let(const std::string& output)
     {
         const std::string gate = gates / ("g/" + output);
         const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd < 0)
             return false;
         ::close(fd);
+        ++let_[output];
         return true;
     }
-    // A step that lets the converters under way end, once `started` have
-    // started: those under way at that moment, each as it comes to its
-    // gate (those that start meanwhile wait for a later step).
+    // A step that lets the converters not let yet end, once `started` have
+    // started: those started by that moment, each as it comes to its gate
+    // (those that start meanwhile wait for a later step).
     std::function<bool()> LetAllOnce(std::size_t started)
     {
         auto waiting = std::make_shared<std::optional<std::set<std::string>>>();
@@ -114,11 +115,13 @@ protected:
             if (!*waiting) {
                 if (Count("start") < started)
                     return false;
-                std::map<std::string, int> underWay;
+                std::map<std::string, int> notLet = let_;
+                for (auto& [output, n] : notLet)
+                    n = -n;
                 for (const Event& e : Events())
-                    underWay[e.output] += e.what == "start" ? 1 : e.what == "end" ? -1 : 0;
+                    notLet[e.output] += e.what == "start";
                 waiting->emplace();
-                for (const auto& [output, n] : underWay)
+                for (const auto& [output, n] : notLet)
                     if (n > 0)
                         (*waiting)->insert(output);
             }
@@ -148,6 +151,7 @@ protected:
     TempFolder tools;
     TempFolder gates;
     const std::string log = tools / "log";
+    std::map<std::string, int> let_; // times each output's converter was let go
 };
 
 TEST_F(BatchPool, RunsAsManyAtOnceAsItMayAndCountsEachEnd)
