@@ -10,8 +10,6 @@
 // later; the moments of both clicks are printed (CLOCK_REALTIME and
 // CLOCK_BOOTTIME, in seconds) so that the converters' own start times can
 // be set against them.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +23,7 @@
 #include "app/Startup.h"
 #include "batch/FenStatus.h"
 #include "batch/RunAndWait.h"
+#include "common/BenchSupport.h"
 #include "config/FenConfig.h"
 #include "state/RunState.h"
 #include "system/ProgramFolders.h"
@@ -33,14 +32,6 @@
 #include "toolkit/MessageBox.h"
 
 namespace {
-
-double CpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 double Clock(clockid_t clock)
 {
@@ -108,12 +99,7 @@ int main(int argc, char** argv)
     const std::string nowhere = "/nonexistent/tavelune-run-bench/";
     sys::SetProgramFoldersForTesting(nowhere + "settings.ini", nowhere + "previews/");
     int errors = 0;
-    tk::SetMessagePresenter([&](tk::TMsgIcon icon, const QString&, const QString& text) {
-        if (icon == tk::TMsgIcon::Error) {
-            ++errors;
-            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        }
-    });
+    bench::CountErrorBoxes(errors);
     tk::TApplication application;
     CreateProgramForms();
     FMain->Show();
@@ -128,9 +114,9 @@ int main(int argc, char** argv)
     if (pause)
         clicker = std::make_unique<PauseClicker>(std::stoi(argv[5]), std::stoi(argv[6]));
     const double wallStart = Clock(CLOCK_MONOTONIC);
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = bench::OwnCpuSeconds();
     FMain->Button1->Click();
-    const double cpu = CpuSeconds() - cpuStart;
+    const double cpu = bench::OwnCpuSeconds() - cpuStart;
     const double wall = Clock(CLOCK_MONOTONIC) - wallStart;
     std::printf("wall %.3f cpu %.3f errors %d\n", wall, cpu, errors);
     if (clicker)
