@@ -1,15 +1,18 @@
 // Runs "Traiter" through the real main window (offscreen) over a folder,
 // with the settings a first start gives (no settings file), and prints what
 // the run took: its wall time and this program's own processor time, which
-// leaves out the converters it starts. Timed and compared from outside
+// leaves out the converters it starts, and how the main thread spent the
+// run. Timed and compared from outside
 // (bench/run/run).
-//   run_bench <folder> <converter> default|1024|thumbs [pause <images> <hold ms>]
+//   run_bench <folder> <converter> default|1024|thumbs [pause <images> <hold ms> | hidden]
 // default: the first-start job; 1024: the same with pass 1 at 1024 pixels;
 // thumbs: pass 2 alone. With "pause", "Pause" is clicked on the progress
 // window once pass 1 has done <images> images, and "Reprendre" <hold ms>
 // later; the moments of both clicks are printed (CLOCK_REALTIME and
 // CLOCK_BOOTTIME, in seconds) so that the converters' own start times can
-// be set against them.
+// be set against them. With "hidden", the progress window is hidden as soon
+// as it shows, so that its repaints after each image cost nothing: the
+// difference to the run as it is tells what they cost.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +41,25 @@ double Clock(clockid_t clock)
     timespec now{};
     ::clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The calling thread's time on a processor and its time waiting in the
+// run queue for one, in seconds (/proc/thread-self/schedstat); what is left
+// of the wall time it spent blocked (a flush, a wait for a child).
+struct ThreadTimes {
+    double onCpu = 0, waitingForCpu = 0;
+};
+
+ThreadTimes ThisThreadTimes()
+{
+    ThreadTimes times;
+    if (std::FILE* stat = std::fopen("/proc/thread-self/schedstat", "r")) {
+        unsigned long long on = 0, waiting = 0;
+        if (std::fscanf(stat, "%llu %llu", &on, &waiting) == 2)
+            times = {double(on) / 1e9, double(waiting) / 1e9};
+        std::fclose(stat);
+    }
+    return times;
 }
 
 // Clicks "Pause" once pass 1 has done enough images, and "Reprendre" a
@@ -88,9 +110,11 @@ private:
 int main(int argc, char** argv)
 {
     const bool pause = argc == 7 && std::strcmp(argv[4], "pause") == 0;
+    const bool hidden = argc == 5 && std::strcmp(argv[4], "hidden") == 0;
     const std::string job = argc >= 4 ? argv[3] : "";
-    if ((argc != 4 && !pause) || (job != "default" && job != "1024" && job != "thumbs")) {
-        std::fprintf(stderr, "usage: run_bench <folder> <converter> default|1024|thumbs [pause <images> <hold ms>]\n");
+    if ((argc != 4 && !pause && !hidden) || (job != "default" && job != "1024" && job != "thumbs")) {
+        std::fprintf(stderr,
+                     "usage: run_bench <folder> <converter> default|1024|thumbs [pause <images> <hold ms> | hidden]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -113,12 +137,27 @@ int main(int argc, char** argv)
     std::unique_ptr<PauseClicker> clicker;
     if (pause)
         clicker = std::make_unique<PauseClicker>(std::stoi(argv[5]), std::stoi(argv[6]));
+    QTimer hider;
+    if (hidden) {
+        QObject::connect(&hider, &QTimer::timeout, [&hider] {
+            if (FStatus->Visible()) {
+                FStatus->Hide();
+                hider.stop();
+            }
+        });
+        hider.start(0);
+    }
     const double wallStart = Clock(CLOCK_MONOTONIC);
     const double cpuStart = bench::OwnCpuSeconds();
+    const ThreadTimes mainStart = ThisThreadTimes();
     FMain->Button1->Click();
     const double cpu = bench::OwnCpuSeconds() - cpuStart;
     const double wall = Clock(CLOCK_MONOTONIC) - wallStart;
-    std::printf("wall %.3f cpu %.3f errors %d\n", wall, cpu, errors);
+    const ThreadTimes mainEnd = ThisThreadTimes();
+    const double onCpu = mainEnd.onCpu - mainStart.onCpu;
+    const double waiting = mainEnd.waitingForCpu - mainStart.waitingForCpu;
+    std::printf("wall %.3f cpu %.3f errors %d main-thread-on-cpu %.3f waiting-for-cpu %.3f blocked %.3f\n", wall, cpu,
+                errors, onCpu, waiting, wall - onCpu - waiting);
     if (clicker)
         clicker->Print();
     return errors == 0 ? 0 : 1;
