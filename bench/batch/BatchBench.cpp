@@ -12,6 +12,7 @@
 #include "app/FenMain.h"
 #include "app/Startup.h"
 #include "batch/RunAndWait.h"
+#include "common/BenchSupport.h"
 #include "config/FenConfig.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageBox.h"
@@ -27,12 +28,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
     int errors = 0;
-    tk::SetMessagePresenter([&](tk::TMsgIcon icon, const QString&, const QString& text) {
-        if (icon == tk::TMsgIcon::Error) {
-            ++errors;
-            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        }
-    });
+    bench::CountErrorBoxes(errors);
     tk::TApplication application;
     CreateProgramForms();
     FMain->Show();

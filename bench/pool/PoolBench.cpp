@@ -4,8 +4,6 @@
 // written as OUT_FOLDER/<n>.jpg. Prints the wall time, this
 // program's own CPU time per job (what the pool costs beside the converters)
 // and the most converters it had under way at once.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -15,18 +13,7 @@
 #include <QCoreApplication>
 
 #include "batch/ConverterPool.h"
-
-namespace {
-
-double CpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-} // namespace
+#include "common/BenchSupport.h"
 
 int main(int argc, char** argv)
 {
@@ -43,7 +30,7 @@ int main(int argc, char** argv)
         sources.push_back(line);
 
     const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = bench::OwnCpuSeconds();
     TConverterPool pool(capacity > 0 ? capacity : TConverterPool::DefaultCapacity());
     int most = 0, failed = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -65,7 +52,7 @@ int main(int argc, char** argv)
     }
     pool.WaitUntilIdle();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = CpuSeconds() - cpuStart;
+    const double cpu = bench::OwnCpuSeconds() - cpuStart;
     std::printf("%zu jobs, %d failed, %d at most at once: %.2f s, own CPU %.3f ms a job\n", sources.size(), failed,
                 most, wall, 1000 * cpu / double(std::max<std::size_t>(sources.size(), 1)));
     return failed == 0 ? 0 : 1;
