@@ -1,6 +1,7 @@
 #include "batch/ConverterPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr std::uint64_t kMinMargin = std::uint64_t(256) << 20;
+// Reading the machine's memory takes a dozen files, more than starting a
+// converter costs; what it tells changes little within this time.
+constexpr auto kBudgetLifetime = std::chrono::milliseconds(100);
 
 int g_capacityForTesting = 0;
 
@@ -34,7 +38,7 @@ std::uint64_t TConverterPool::MachineMemoryBudget()
 }
 
 TConverterPool::TConverterPool(int capacity, MemoryBudget budget, QObject* parent)
-    : QObject(parent), capacity_(std::max(capacity, 1)), budget_(std::move(budget))
+    : QObject(parent), capacity_(std::max(capacity, 1)), readBudget_(std::move(budget))
 {
 }
 
@@ -98,7 +102,7 @@ bool TConverterPool::StartNext()
         // The first job that may start and does not fit holds back those
         // after it, so a large one is not passed over for ever; alone it
         // always starts.
-        if (!running_.empty() && reserved_ + *it->job.memoryNeed > budget_())
+        if (!running_.empty() && reserved_ + *it->job.memoryNeed > Budget())
             return false;
         Queued next = std::move(*it);
         waiting_.erase(it);
@@ -106,6 +110,16 @@ bool TConverterPool::StartNext()
         return true;
     }
     return false;
+}
+
+std::uint64_t TConverterPool::Budget()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!budgetReadAt_ || now - *budgetReadAt_ >= kBudgetLifetime) {
+        budget_ = readBudget_();
+        budgetReadAt_ = now;
+    }
+    return budget_;
 }
 
 void TConverterPool::Start(Queued next)

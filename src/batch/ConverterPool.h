@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -117,7 +118,12 @@ private:
     void CheckIdle();
 
     const int capacity_;
-    const MemoryBudget budget_;
+    // The budget as last read, read again once it is 100 ms old.
+    std::uint64_t Budget();
+
+    const MemoryBudget readBudget_;
+    std::uint64_t budget_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> budgetReadAt_;
     std::deque<Queued> waiting_;
     std::list<Running> running_;
     TPathClaims claims_;

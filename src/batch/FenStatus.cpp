@@ -104,7 +104,6 @@ void TFStatus::ShowImageDone(TPass pass, int processed, int remaining)
     const PassControls c = Controls(pass);
     c.done->SetCaption(DoneText(processed));
     c.remaining->SetCaption(RemainingText(remaining));
-    Repaint();
 }
 
 void TFStatus::FinishPass(TPass pass)

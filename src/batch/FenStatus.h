@@ -30,7 +30,9 @@ public:
 
     // What the batch run tells the window, pass by pass.
     void BeginPass(TPass pass, int total);
-    // Sets both counts and repaints the window at once.
+    // Sets both counts. The window paints them at the next turn of the event
+    // loop, which the run returns to after each image: images that end
+    // together cost one paint, not one each.
     void ShowImageDone(TPass pass, int processed, int remaining);
     void FinishPass(TPass pass);
 

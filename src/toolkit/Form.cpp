@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <stdexcept>
@@ -127,7 +126,6 @@ void TForm::Show()
         }
     }
     placed_ = true;
-    firstPaintPending_ = !window_->isVisible();
     if (!window_->focusWidget())
         if (QWidget* first = FirstTabStop())
             first->setFocus();
@@ -152,27 +150,6 @@ void TForm::Hide()
 }
 
 bool TForm::Showing() const { return window_->isVisible(); }
-
-void TForm::Repaint()
-{
-    // What is painted into a window that the window system has not exposed
-    // yet never reaches the screen: a window shown by a long operation that
-    // has let no message in since would stay blank. So the first paint of
-    // each showing waits for its map and expose events (half a second at
-    // most; input stays in the queue). Only the first: a window the user has
-    // minimised stays unexposed, and waiting at every paint would hold each
-    // step of the operation up by as much.
-    QWindow* handle = window_->windowHandle();
-    const bool first = std::exchange(firstPaintPending_, false);
-    if (first && window_->isVisible() && handle && !handle->isExposed()) {
-        QTimer patience;
-        patience.setSingleShot(true);
-        patience.start(500);
-        while (!handle->isExposed() && patience.isActive())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    }
-    window_->repaint();
-}
 
 void TForm::Close()
 {

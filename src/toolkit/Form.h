@@ -67,8 +67,6 @@ public:
     void Show();
     void Hide();
     bool Showing() const;
-    // Paints the whole window now, without waiting for the message loop.
-    void Repaint();
     // Asks the form to close: OnCloseQuery may refuse, OnClose may keep it
     // open; closing the main form ends the program.
     void Close();
@@ -113,7 +111,6 @@ private:
     AlignContainer* client_;
     TPosition position_ = TPosition::Designed;
     bool placed_ = false;
-    bool firstPaintPending_ = false; // set by each showing, cleared by Repaint
     QSize clientSize_;
     bool fixedSize_ = false;
     double scaleX_ = 1.0;
