@@ -1,8 +1,6 @@
 #include "batch/BatchRun.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
