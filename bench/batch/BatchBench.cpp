@@ -11,7 +11,7 @@
 
 #include "app/FenMain.h"
 #include "app/Startup.h"
-#include "batch/RunAndWait.h"
+#include "batch/ConverterLocation.h"
 #include "common/BenchSupport.h"
 #include "config/FenConfig.h"
 #include "toolkit/Application.h"

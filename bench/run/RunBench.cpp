@@ -24,8 +24,8 @@
 
 #include "app/FenMain.h"
 #include "app/Startup.h"
+#include "batch/ConverterLocation.h"
 #include "batch/FenStatus.h"
-#include "batch/RunAndWait.h"
 #include "common/BenchSupport.h"
 #include "config/FenConfig.h"
 #include "state/RunState.h"

@@ -13,11 +13,11 @@
 #include <QFile>
 
 #include "batch/BackupCopy.h"
+#include "batch/ConverterLocation.h"
 #include "batch/ConverterPool.h"
 #include "batch/ConverterReason.h"
 #include "batch/FenStatus.h"
 #include "batch/OutputGuard.h"
-#include "batch/RunAndWait.h"
 #include "batch/RunEndNotice.h"
 #include "batch/RunOutputs.h"
 #include "batch/RunSettings.h"

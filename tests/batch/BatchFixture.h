@@ -9,8 +9,8 @@
 
 #include "app/FenMain.h"
 #include "app/ProgramFixture.h"
+#include "batch/ConverterLocation.h"
 #include "batch/FenStatus.h"
-#include "batch/RunAndWait.h"
 #include "config/FenConfig.h"
 #include "support/FolderNames.h"
 #include "support/TempFolder.h"
