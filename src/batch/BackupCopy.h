@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/OutputGuard.h"
+#include "batch/FileId.h"
 
 // The backup copy of one image, from just before its conversion until the
 // conversion is known to have gone well (see sys::MakeBackup: a second name

@@ -46,8 +46,6 @@ struct InProgress {
     ~InProgress() { g_inProgress = false; }
 };
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 // A converter that reported success has left a whole file at output: a
 // regular file that is not empty. Where it wrote through the descriptor of
 // output's folder, the file is looked for there. Empty when it has;
@@ -56,7 +54,7 @@ std::string ResultFault(const std::string& output, const sys::Descriptor* folder
 {
     struct stat info {};
     const int found =
-        folder ? ::fstatat(folder->fd(), NameOf(output).c_str(), &info, 0) : ::stat(output.c_str(), &info);
+        folder ? ::fstatat(folder->fd(), sys::NameOf(output).c_str(), &info, 0) : ::stat(output.c_str(), &info);
     if (found == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         return {};
     return "le convertisseur n'a écrit aucun fichier " + output;
@@ -267,7 +265,7 @@ std::string BatchRun::RemoveReplacedSource(std::size_t index, const std::string&
 {
     const std::optional<TFileId> id = FileIdOf(source);
     if (!sys::DeleteFile(source))
-        return "« " + NameOf(output) +
+        return "« " + sys::NameOf(output) +
             " » est écrit, mais l'original n'a pas pu être supprimé : " + std::strerror(errno);
     // Should the removal not reach the disk, the source is back after a
     // power cut beside its whole PNG: nothing is lost.

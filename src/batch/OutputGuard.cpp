@@ -1,27 +1,7 @@
 #include "batch/OutputGuard.h"
 
-#include <sys/stat.h>
-
-std::optional<TFileId> FileIdOf(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return TFileId{info.st_dev, info.st_ino};
-}
-
-namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-// The name a reason gives for a file: the last component of its path.
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-} // namespace
+#include "system/NameTaken.h"
+#include "system/PathParts.h"
 
 TOutputGuard::TOutputGuard(const std::vector<std::string>& sources) : ownPaths_(sources)
 {
@@ -39,14 +19,14 @@ std::string TOutputGuard::Refusal(std::size_t row, const std::string& output, bo
     // is also the row's own source under another name (a.jpg and A.JPG on
     // a file system that disregards letter case).
     if (writtenPaths_.contains(output) || (id && writtenIds_.contains(*id)))
-        return "une autre image de ce traitement vient d'écrire « " + NameOf(output) + " »";
+        return "une autre image de ce traitement vient d'écrire « " + sys::NameOf(output) + " »";
     const bool isOwn = output == ownPaths_[row] || (id && sourceIds_.contains({*id, row}));
     if (isOwn)
         return replacesOnlyOwn ? std::string() : "le résultat remplacerait l'image elle-même";
     if (sourcePaths_.contains(output) || (id && OtherSource(*id, row)))
-        return "le résultat remplacerait « " + NameOf(output) + " », une autre image de la liste";
-    if (replacesOnlyOwn && Exists(output))
-        return "« " + NameOf(output) + " » existe déjà et n'est pas remplacé";
+        return "le résultat remplacerait « " + sys::NameOf(output) + " », une autre image de la liste";
+    if (replacesOnlyOwn && sys::NameTaken(output))
+        return "« " + sys::NameOf(output) + " » existe déjà et n'est pas remplacé";
     return {};
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <sys/types.h>
-
 #include <cstddef>
 #include <optional>
 #include <set>
@@ -8,14 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-// Which file a path names, links and letter case resolved by the file
-// system itself.
-struct TFileId {
-    dev_t device;
-    ino_t inode;
-    auto operator<=>(const TFileId&) const = default;
-};
-std::optional<TFileId> FileIdOf(const std::string& path);
+#include "batch/FileId.h"
 
 // Keeps one pass from writing over a file it must not replace: an image
 // that another row of the list reads, a file that an earlier row of the

@@ -1,8 +1,7 @@
 #include "batch/RunOutputs.h"
 
-#include <sys/stat.h>
-
 #include "system/AsciiCase.h"
+#include "system/NameTaken.h"
 
 namespace {
 
@@ -16,12 +15,6 @@ std::string Extension(const std::string& path)
 {
     const std::size_t dot = path.rfind('.');
     return dot == std::string::npos || dot < NameStart(path) ? std::string() : path.substr(dot);
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 // The last component of a folder given with its final "/".
@@ -58,5 +51,5 @@ bool IsRunProduct(const std::string& folder, const std::string& name, const std:
     if (backupPrefix.empty() || !name.starts_with(backupPrefix) || name.size() == backupPrefix.size())
         return false;
     const std::string original = folder + name.substr(backupPrefix.size());
-    return Exists(original) || Exists(WithExtension(original, ".png"));
+    return sys::NameTaken(original) || sys::NameTaken(WithExtension(original, ".png"));
 }

@@ -1,0 +1,13 @@
+#include "system/NameTaken.h"
+
+#include <sys/stat.h>
+
+namespace sys {
+
+bool NameTaken(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+} // namespace sys
