@@ -160,7 +160,13 @@ bool WholeFile::TakeOwnerOf(const struct stat& old)
     return old.st_uid == ::geteuid();
 }
 
-int WholeFile::SetMode(mode_t mode) { return ::fchmod(file_.fd(), mode) == 0 ? 0 : errno; }
+int WholeFile::SetMode(mode_t mode)
+{
+    if (::fchmod(file_.fd(), mode) == 0)
+        return 0;
+    // A disk that keeps no permission bits (FAT through FUSE) has none to set.
+    return errno == ENOSYS || errno == EOPNOTSUPP ? 0 : errno;
+}
 
 int WholeFile::SetTimesOf(const struct stat& old)
 {
@@ -226,17 +232,71 @@ int WholeFile::PlaceNew()
         return errno;
     if (hiddenName_.empty()) {
         const int error = LinkUnnamedAs(name_);
-        return error == 0 ? FlushFolder() : error;
+        if (error == 0)
+            return FlushFolder();
+        if (error != EEXIST || !EmptyFileAt(name_))
+            return error;
+        if (const int hidden = GiveHiddenName(); hidden != 0)
+            return hidden;
+        return RenameOverEmptyFile(std::nullopt);
     }
-    if (::renameat2(folder_.fd(), hiddenName_.c_str(), folder_.fd(), name_.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS)
-            return errno;
-        // A file system without that rename: a second name, which link
-        // refuses to give where one exists, then the first one goes.
-        if (::linkat(folder_.fd(), hiddenName_.c_str(), folder_.fd(), name_.c_str(), 0) != 0)
-            return errno;
+    if (::renameat2(folder_.fd(), hiddenName_.c_str(), folder_.fd(), name_.c_str(), RENAME_NOREPLACE) == 0) {
+        Placed();
+        return FlushFolder();
+    }
+    if (errno == EEXIST)
+        return EmptyFileAt(name_) ? RenameOverEmptyFile(std::nullopt) : EEXIST;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that rename: a second name, which link refuses
+    // to give where one exists, then the first one goes.
+    if (::linkat(folder_.fd(), hiddenName_.c_str(), folder_.fd(), name_.c_str(), 0) == 0) {
         ::unlinkat(folder_.fd(), hiddenName_.c_str(), 0);
+        Placed();
+        return FlushFolder();
     }
+    if (errno == EEXIST)
+        return EmptyFileAt(name_) ? RenameOverEmptyFile(std::nullopt) : EEXIST;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        return errno;
+    return PlaceOverPlaceholder();
+}
+
+// Without hard links nor a rename that refuses to replace (FAT and exFAT
+// through FUSE), the name is taken first by an empty file of our own, made
+// with O_EXCL, which only a name still free allows; the whole file is then
+// renamed over it. A power cut in between leaves that empty file, which
+// holds nothing and is taken over by the next placement.
+int WholeFile::PlaceOverPlaceholder()
+{
+    const Descriptor placeholder(
+        ::openat(folder_.fd(), name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (placeholder.fd() < 0)
+        return errno == EEXIST && EmptyFileAt(name_) ? RenameOverEmptyFile(std::nullopt) : errno;
+    struct stat own {};
+    if (::fstat(placeholder.fd(), &own) != 0)
+        return errno;
+    return RenameOverEmptyFile(own.st_ino);
+}
+
+bool WholeFile::EmptyFileAt(const std::string& name) const
+{
+    struct stat info {};
+    return ::fstatat(folder_.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size == 0;
+}
+
+int WholeFile::RenameOverEmptyFile(std::optional<ino_t> placeholder)
+{
+    // Looked at again just before the rename: what took the name meanwhile
+    // is not replaced.
+    struct stat info {};
+    if (::fstatat(folder_.fd(), name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode) || info.st_size != 0 || (placeholder && info.st_ino != *placeholder))
+        return EEXIST;
+    if (::renameat(folder_.fd(), hiddenName_.c_str(), folder_.fd(), name_.c_str()) != 0)
+        return errno;
     Placed();
     return FlushFolder();
 }

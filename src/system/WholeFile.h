@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -41,7 +42,8 @@ public:
     // root keeps both, a user keeps a group of theirs. True when the file's
     // owner is then old's.
     [[nodiscard]] bool TakeOwnerOf(const struct stat& old);
-    // After TakeOwnerOf: a change of owner clears the set-id bits.
+    // After TakeOwnerOf: a change of owner clears the set-id bits. Nothing to
+    // do, and 0, on a disk that keeps no permission bits.
     [[nodiscard]] int SetMode(mode_t mode);
     // The access and modification times of `old`.
     [[nodiscard]] int SetTimesOf(const struct stat& old);
@@ -51,14 +53,20 @@ public:
     // target is as it was, unless only the last flush, of the folder,
     // failed: the new file is in place then, and may not outlive a power cut.
     [[nodiscard]] int Replace();
-    // The same where nothing has the target's name: EEXIST, nothing changed,
-    // when something has.
+    // The same where nothing has the target's name, on every file system
+    // (with or without hard links and a rename that refuses to replace):
+    // EEXIST, nothing changed, when something has. An empty regular file at
+    // the name counts as none: it holds nothing to lose, and it is what a
+    // power cut leaves of a placement on a disk without hard links.
     [[nodiscard]] int PlaceNew();
 
 private:
     [[nodiscard]] int LinkUnnamedAs(const std::string& name) const;
     [[nodiscard]] int GiveHiddenName();
     [[nodiscard]] int FlushFolder() const;
+    [[nodiscard]] int PlaceOverPlaceholder();
+    bool EmptyFileAt(const std::string& name) const;
+    [[nodiscard]] int RenameOverEmptyFile(std::optional<ino_t> placeholder);
     void Placed();
 
     Descriptor folder_;

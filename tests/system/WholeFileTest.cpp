@@ -26,7 +26,10 @@ using testing_support::ReadText;
 using testing_support::TempFolder;
 using testing_support::WriteText;
 
-enum class Files { Unnamed, Named };
+// Unnamed: as this file system allows; Named: no unnamed files, so a hidden
+// name while written; MemoryCard: neither unnamed files, nor hard links, nor
+// a rename that refuses to replace, nor permission bits (FAT, exFAT).
+enum class Files { Unnamed, Named, MemoryCard };
 
 std::span<const std::uint8_t> BytesOf(const std::string& text)
 {
@@ -54,7 +57,9 @@ protected:
         }
         EXPECT_EXIT(
             {
-                if (!testing_support::RefuseUnnamedFiles())
+                const bool limited = GetParam() == Files::Named ? testing_support::RefuseUnnamedFiles()
+                                                                : testing_support::BehaveAsAMemoryCard();
+                if (!limited)
                     ::_exit(2);
                 checks();
                 ::_exit(HasFailure() ? 1 : 0);
@@ -66,7 +71,7 @@ protected:
     // any, beside what was there.
     void ExpectNamesWhileWritten(const sys::WholeFile& file, std::vector<std::string> names)
     {
-        if (GetParam() == Files::Named) {
+        if (GetParam() != Files::Unnamed) {
             const std::string hidden = std::filesystem::path(file.HiddenPath()).filename().string();
             EXPECT_EQ(hidden.substr(0, 10), ".photo.jpg") << file.HiddenPath();
             names.push_back(hidden);
@@ -109,7 +114,9 @@ TEST_P(WholeFileTest, ReplaceGivesTheTargetTheWholeFileAndNothingElse)
             ASSERT_EQ(file.Replace(), 0);
             EXPECT_EQ(ReadText(photo), "new contents");
             EXPECT_FALSE(std::filesystem::is_symlink(photo));
-            EXPECT_EQ(testing_support::ModeOf(photo), 0640u);
+            if (GetParam() != Files::MemoryCard) {
+                EXPECT_EQ(testing_support::ModeOf(photo), 0640u);
+            }
             if (old) {
                 EXPECT_NE(InodeOf(photo), *old);
             }
@@ -159,9 +166,29 @@ TEST(WholeFile, CreateFailsWhereNoFileCanBeMade)
     EXPECT_EQ(file.Create(folder / "missing/photo.jpg"), ENOENT);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WholeFileTest, testing::Values(Files::Unnamed, Files::Named),
+// An empty file at the name is what a power cut leaves of a placement
+// without hard links: it is taken over. A file with anything in it is not.
+TEST_P(WholeFileTest, PlaceNewTakesOverAnEmptyFileOnly)
+{
+    Run([&] {
+        for (const char* old : {"", "x"}) {
+            SCOPED_TRACE(std::string("old contents: \"") + old + "\"");
+            WriteText(photo, old);
+            sys::WholeFile file;
+            ASSERT_EQ(file.Create(photo), 0);
+            ASSERT_EQ(file.Write(BytesOf("new")), 0);
+            EXPECT_EQ(file.PlaceNew(), *old ? EEXIST : 0);
+            EXPECT_EQ(ReadText(photo), *old ? old : "new");
+        }
+        EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"photo.jpg"}));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WholeFileTest, testing::Values(Files::Unnamed, Files::Named, Files::MemoryCard),
                          [](const testing::TestParamInfo<Files>& info) {
-                             return info.param == Files::Unnamed ? std::string("Unnamed") : std::string("Hidden");
+                             return info.param == Files::Unnamed ? std::string("Unnamed")
+                                 : info.param == Files::Named    ? std::string("Hidden")
+                                                                 : std::string("MemoryCard");
                          });
 
 } // namespace
