@@ -98,15 +98,18 @@ public:
     int error() const { return error_; }
     sys::WholeFile& file() { return *file_; }
 
-    int Replace()
+    int Replace() { return Place(&sys::WholeFile::Replace); }
+    int PlaceNew() { return Place(&sys::WholeFile::PlaceNew); }
+
+private:
+    int Place(int (sys::WholeFile::*place)())
     {
         const SignalsBlocked blocked;
-        const int error = file_->Replace();
+        const int error = ((*file_).*place)();
         Unwatch();
         return error;
     }
 
-private:
     void Unwatch()
     {
         if (!watching_)
@@ -157,14 +160,27 @@ imaging::Status CheckTarget(const std::string& target, Replaced& replaced)
     return imaging::Status::Ok();
 }
 
+// Something that a new file must not replace has the name: anything but an
+// empty regular file (which holds nothing to lose).
+bool Taken(const std::string& target)
+{
+    struct stat info {};
+    return ::lstat(target.c_str(), &info) == 0 && !(S_ISREG(info.st_mode) && info.st_size == 0);
+}
+
+imaging::Status NotReplaced() { return imaging::Status::Error("exists already and is not replaced"); }
+
 } // namespace
 
-imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes)
+imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, Placement placement)
 {
+    const bool newOnly = placement == Placement::NewFileOnly;
+    if (newOnly && Taken(target))
+        return NotReplaced();
     Replaced replaced;
     if (imaging::Status check = CheckTarget(target, replaced); !check)
         return check;
-    const mode_t mode = replaced.exists ? (replaced.status.st_mode & 07777) : sys::NewFileMode();
+    const mode_t mode = replaced.exists && !newOnly ? (replaced.status.st_mode & 07777) : sys::NewFileMode();
 
     NewFile temporary(target);
     if (temporary.error() != 0)
@@ -174,12 +190,19 @@ imaging::Status WriteFileAtomically(const std::string& target, std::span<const s
         return Failure("cannot write", error);
     // Root keeps the owner and group of a user's photo; a user keeps a
     // group of theirs. Otherwise the file is the writer's, as any new file.
-    if (replaced.exists)
+    if (replaced.exists && !newOnly)
         (void)file.TakeOwnerOf(replaced.status);
     if (const int error = file.SetMode(mode); error != 0)
         return Failure("cannot set permissions", error);
-    if (const int error = temporary.Replace(); error != 0)
+    if (newOnly) {
+        const int error = temporary.PlaceNew();
+        if (error == EEXIST)
+            return NotReplaced();
+        if (error != 0)
+            return Failure("cannot place", error);
+    } else if (const int error = temporary.Replace(); error != 0) {
         return Failure("cannot replace", error);
+    }
     return imaging::Status::Ok();
 }
 

@@ -17,6 +17,12 @@ namespace converter {
 // are refused. On any failure, or if a signal ends the process during the
 // write, nothing of the new file is left and the target is as it was; a
 // file-size limit makes the write fail instead of ending the process.
-imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes);
+//
+// With NewFileOnly, the target must be a new name: a file that has it (but
+// an empty one, which holds nothing) is never replaced, also when it
+// appears while the new file is written; the write fails instead.
+enum class Placement { ReplaceTarget, NewFileOnly };
+imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes,
+                                    Placement placement = Placement::ReplaceTarget);
 
 } // namespace converter

@@ -1,5 +1,9 @@
 #include "converter/Convert.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -15,6 +19,7 @@
 #include "imaging/PngEncoder.h"
 #include "imaging/ReadFile.h"
 #include "imaging/Resize.h"
+#include "imaging/RunMark.h"
 #include "imaging/Sharpen.h"
 #include "imaging/ShrinkOnLoad.h"
 
@@ -62,12 +67,30 @@ Status Encode(const Options& options, const imaging::Image& image, const imaging
     return imaging::EncodePng(image, png, metadata, out);
 }
 
+// What the picture says of itself when a batch run asks for its mark: it
+// was made from `source`, as that file stood when it was read.
+imaging::RunMark MarkFor(imaging::RunMark::Kind kind, const std::string& path, const struct stat& source,
+                         const imaging::Image& image)
+{
+    const std::size_t slash = path.rfind('/');
+    return {kind,
+            slash == std::string::npos ? path : path.substr(slash + 1),
+            static_cast<std::uint64_t>(source.st_size),
+            std::int64_t(source.st_mtim.tv_sec) * 1000000000 + source.st_mtim.tv_nsec,
+            image.width,
+            image.height};
+}
+
 // The steps of Convert. `picture` follows the size of the picture being
 // made, for the message when an allocation throws.
 Status ConvertSteps(const Options& options, Size& picture)
 {
     imaging::Decoded decoded;
     Size stored;
+    // The source as it stands before it is read, for the mark.
+    struct stat source {};
+    if (options.mark && ::stat(options.source.c_str(), &source) != 0)
+        return FailedOn(options.source, std::strerror(errno));
     {
         std::vector<std::uint8_t> data;
         if (Status read = imaging::ReadWholeFile(options.source, data); !read)
@@ -110,11 +133,14 @@ Status ConvertSteps(const Options& options, Size& picture)
         if (Status sharpen = imaging::Sharpen(image); !sharpen)
             return FailedOn(options.source, sharpen.message());
     imaging::ResetExifOrientation(decoded.metadata.exif);
+    if (options.mark)
+        decoded.metadata.runMark = imaging::RunMarkText(MarkFor(*options.mark, options.source, source, image));
 
     std::vector<std::uint8_t> encoded;
     if (Status encode = Encode(options, image, decoded.metadata, encoded); !encode)
         return FailedOn(options.output, encode.message());
-    if (Status write = WriteFileAtomically(options.output, encoded); !write)
+    const Placement placement = options.newOutput ? Placement::NewFileOnly : Placement::ReplaceTarget;
+    if (Status write = WriteFileAtomically(options.output, encoded, placement); !write)
         return FailedOn(options.output, write.message());
     return Status::Ok();
 }

@@ -77,6 +77,10 @@ private:
             return Number(name, imaging::kPngColoursRange, o.colors);
         if (name == "-clevel")
             return Number(name, imaging::kPngLevelRange, o.compressionLevel);
+        if (name == "-new")
+            return o.newOutput = true;
+        if (name == "-mark")
+            return Mark(o.mark);
         return Fail("unknown option '" + name + "'");
     }
 
@@ -122,6 +126,20 @@ private:
             filter = imaging::Filter::Nearest;
         else
             return Fail("-rtype: unknown filter '" + name + "' (linear, cubic, lanczos, box or nearest)");
+        return true;
+    }
+
+    bool Mark(std::optional<imaging::RunMark::Kind>& mark)
+    {
+        std::string kind;
+        if (!Value("-mark", kind))
+            return false;
+        if (kind == "large")
+            mark = imaging::RunMark::Kind::LargeImage;
+        else if (kind == "thumbnail")
+            mark = imaging::RunMark::Kind::Thumbnail;
+        else
+            return Fail("-mark: unknown kind '" + kind + "' (large or thumbnail)");
         return true;
     }
 
@@ -185,6 +203,11 @@ permissions).
   -colors N         PNG palette of at most N colours, 2..256 (dithered);
                     without it the PNG is truecolour
   -clevel N         PNG zlib compression level 0..9, default 6
+  -new              OUTPUT must be a new file: an existing one (other than an
+                    empty file) is never replaced, and the conversion fails
+  -mark KIND        mark the picture as made by a batch run, KIND large or
+                    thumbnail, naming SOURCE (its name, size and date) and the
+                    picture's size, in a JPEG comment or a PNG text chunk
   -h                show this text
   --version         show the version
 

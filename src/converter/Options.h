@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 
 #include "imaging/Resize.h"
+#include "imaging/RunMark.h"
 
 namespace converter {
 
@@ -22,6 +24,10 @@ struct Options {
     int quality = 90;
     int colors = 0; // 0: truecolour PNG
     int compressionLevel = 6;
+    // -new: the output must be a new file; an existing one is never replaced.
+    bool newOutput = false;
+    // -mark: what the picture is to say it is (see imaging::RunMark).
+    std::optional<imaging::RunMark::Kind> mark;
 };
 
 enum class Action { Convert, ShowUsage, ShowVersion, Refuse };

@@ -140,6 +140,9 @@ void EncodeStep(void* context)
     jpeg_start_compress(cinfo, TRUE);
 
     const Metadata& metadata = *s.metadata;
+    if (!metadata.runMark.empty())
+        jpeg_write_marker(cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(metadata.runMark.data()),
+                          static_cast<unsigned>(metadata.runMark.size()));
     WriteMarkerWithId(cinfo, JPEG_APP0 + 1, kJpegExifId, sizeof kJpegExifId, metadata.exif);
     WriteMarkerWithId(cinfo, JPEG_APP0 + 1, kJpegXmpId, sizeof kJpegXmpId, metadata.xmp);
     if (s.writeIcc)

@@ -9,6 +9,7 @@
 #include "imaging/OutOfMemory.h"
 #include "imaging/PngErrors.h"
 #include "imaging/Quantize.h"
+#include "imaging/RunMark.h"
 
 namespace imaging {
 namespace {
@@ -83,6 +84,14 @@ void WriteStep(void* context)
     if (!metadata.exif.empty())
         png_set_eXIf_1(png, info, static_cast<png_uint_32>(metadata.exif.size()),
                        const_cast<png_bytep>(metadata.exif.data()));
+    png_text mark{};
+    if (!metadata.runMark.empty()) {
+        mark.compression = PNG_TEXT_COMPRESSION_NONE;
+        mark.key = const_cast<png_charp>(kRunMarkPngKeyword);
+        mark.text = const_cast<png_charp>(metadata.runMark.c_str());
+        mark.text_length = metadata.runMark.size();
+        png_set_text(png, info, &mark, 1);
+    }
     png_write_info(png, info);
     if (s.bitDepth < 8)
         png_set_packing(png); // our rows hold one index per byte
