@@ -57,9 +57,10 @@ TEST_F(RunMarkTest, NamesTheSourceAndThePictureInBothFormats)
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::optional<RunMark> mark = imaging::ReadRunMark(c.output);
         ASSERT_TRUE(mark);
-        EXPECT_EQ(*mark, (RunMark{c.expected, "-a photo\n\xe9t\xc3\xa9.jpeg",
-                                  static_cast<std::uint64_t>(std::filesystem::file_size(source)), ModifiedNs(source),
-                                  c.width, c.height}));
+        EXPECT_EQ(*mark,
+                  (RunMark{c.expected, "-a photo\n\xe9t\xc3\xa9.jpeg",
+                           static_cast<std::uint64_t>(std::filesystem::file_size(source)), ModifiedNs(source), c.width,
+                           c.height}));
     }
 }
 
