@@ -213,7 +213,7 @@ void TFMain::Button1Click(tk::TComponent*)
     rows.reserve(static_cast<std::size_t>(ListView1->Count()));
     for (int i = 0; i < ListView1->Count(); ++i)
         rows.push_back({ListView1->Row(i).Caption, ListView1->Row(i).SubItem});
-    RunBatch(std::move(rows), *this, [this] {
+    RunBatch(std::move(rows), ScruteDossier1->Dossier, *this, [this] {
         RadioButton1->SetEnabled(false);
         RadioButton2->SetEnabled(false);
         Button1->SetEnabled(false);

@@ -1,5 +1,7 @@
 #include "batch/ArgumentString.h"
 
+#include <iterator>
+
 #include "system/ArgumentSplit.h"
 
 TArgumentString& TArgumentString::Text(std::string literal)
@@ -21,6 +23,12 @@ TArgumentString& TArgumentString::Path(std::string path)
 TArgumentString& TArgumentString::Setting(std::string text)
 {
     pieces_.push_back({Kind::Setting, std::move(text)});
+    return *this;
+}
+
+TArgumentString& TArgumentString::OptionsBeforeSource(std::string literal)
+{
+    pieces_.insert(pieces_.empty() ? pieces_.end() : std::prev(pieces_.end()), {Kind::Text, std::move(literal)});
     return *this;
 }
 

@@ -19,6 +19,9 @@ public:
     TArgumentString& Path(std::string path);
     // A setting's text exactly as its control holds it.
     TArgumentString& Setting(std::string text);
+    // Literal text of options, put before the last piece (the source path,
+    // which ends every command line of the converter).
+    TArgumentString& OptionsBeforeSource(std::string literal);
 
     std::string Line() const;
     std::vector<std::string> Arguments() const;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "system/Backup.h"
+#include "system/FileCopy.h"
 #include "system/FlushFolder.h"
 
 namespace {
@@ -36,6 +37,17 @@ std::string TBackupCopy::Make(const std::string& source, const std::string& fold
     if (error == EEXIST)
         return "la copie « " + name + " » existe déjà et n'est pas remplacée";
     return std::string("copie de l'original impossible : ") + std::strerror(error);
+}
+
+std::string TBackupCopy::MakeOrFind(const std::string& source, const std::string& folder, const std::string& name)
+{
+    std::string fault = Make(source, folder, name);
+    if (!fault.empty() && sys::SameContent(folder + name, source)) {
+        // Not made by this run: never taken back by it.
+        made_ = false;
+        return {};
+    }
+    return fault;
 }
 
 void TBackupCopy::Undo()

@@ -17,6 +17,11 @@ class TBackupCopy {
 public:
     // Empty when the backup stands; otherwise why not.
     std::string Make(const std::string& source, const std::string& folder, const std::string& name);
+    // The same for a source whose conversion is over already (its result
+    // is whole): a backup that stands there is taken for its own when it
+    // holds the source's very bytes (a copy made where there are no hard
+    // links).
+    std::string MakeOrFind(const std::string& source, const std::string& folder, const std::string& name);
     // The conversion failed: the source still holds the original.
     void Undo();
 

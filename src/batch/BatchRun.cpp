@@ -12,12 +12,17 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "batch/BackupCopy.h"
 #include "batch/ConverterLocation.h"
 #include "batch/ConverterPool.h"
 #include "batch/ConverterReason.h"
+#include "batch/EarlierWork.h"
 #include "batch/FenStatus.h"
 #include "batch/OutputGuard.h"
+#include "batch/RowHold.h"
 #include "batch/RunEndNotice.h"
 #include "batch/RunOutputs.h"
 #include "batch/RunSettings.h"
@@ -25,10 +30,12 @@
 #include "state/RunState.h"
 #include "system/AsciiCase.h"
 #include "system/ChildProcess.h"
-#include "system/DeleteFile.h"
 #include "system/FlushFolder.h"
+#include "system/FolderBeneath.h"
+#include "system/FolderListing.h"
 #include "system/PathParts.h"
 #include "system/RealFolder.h"
+#include "system/WholeFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageBox.h"
@@ -46,18 +53,15 @@ struct InProgress {
     ~InProgress() { g_inProgress = false; }
 };
 
-// A converter that reported success has left a whole file at output: a
-// regular file that is not empty. Where it wrote through the descriptor of
-// output's folder, the file is looked for there. Empty when it has;
-// otherwise what is wrong.
-std::string ResultFault(const std::string& output, const sys::Descriptor* folder = nullptr)
+// A converter that reported success has left a whole file at `at` (a path
+// through the folder's descriptor): a regular file that is not empty.
+// Empty when it has; otherwise what is wrong, naming the file as `shown`.
+std::string ResultFault(const std::string& at, const std::string& shown)
 {
     struct stat info {};
-    const int found =
-        folder ? ::fstatat(folder->fd(), sys::NameOf(output).c_str(), &info, 0) : ::stat(output.c_str(), &info);
-    if (found == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (::stat(at.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         return {};
-    return "le convertisseur n'a écrit aucun fichier " + output;
+    return "le convertisseur n'a écrit aucun fichier " + shown;
 }
 
 // The converter's reason without what the line of the box already says: our
@@ -72,13 +76,16 @@ std::string ReasonFor(std::string reason, const std::string& path)
     return reason;
 }
 
-// The converter's reason with the folder it was passed as a descriptor
-// named as the user knows it.
-std::string WithFolderNamed(std::string reason, const std::string& folder)
+// The converter's reason with the folders it was passed as descriptors
+// named as the user knows them.
+std::string WithFolderNamed(std::string reason, const std::vector<std::string>& folders)
 {
-    const std::string passed = sys::ChildProcess::PassedFolderPath();
-    for (std::size_t at = reason.find(passed); at != std::string::npos; at = reason.find(passed, at + folder.size()))
-        reason.replace(at, passed.size(), folder);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string passed = sys::ChildProcess::PassedFolderPath(static_cast<int>(i));
+        for (std::size_t at = reason.find(passed); at != std::string::npos;
+             at = reason.find(passed, at + folders[i].size()))
+            reason.replace(at, passed.size(), folders[i]);
+    }
     return reason;
 }
 
@@ -134,45 +141,76 @@ struct RunRequest {
 
 // The two passes over the rows, each on a pool of converters: every row
 // of the pass is handed to the pool, which runs as many at once as it may;
-// a row's own steps come just before its converter starts (the checks, the
-// backup) and once it has ended (the result checked, a PNG's source
-// removed, the counts). Pass 2 begins once every conversion of pass 1 has
-// ended, and reads what pass 1 left for each row.
+// a row's own steps come just before its converter starts (its folder
+// reached from the root, its image held against other instances, what an
+// earlier run did looked up, the checks, the backup) and once it has ended
+// (the result checked, a PNG's source removed, the counts). Pass 2 begins
+// once every conversion of pass 1 has ended, and reads what pass 1 left for
+// each row.
 class BatchRun {
 public:
-    explicit BatchRun(const std::vector<TBatchRow>& rows)
-        : rows_(rows), total_(static_cast<int>(rows.size())), folderList_(MakeFolderList(rows))
+    BatchRun(const std::vector<TBatchRow>& rows, const std::string& root)
+        : rows_(rows),
+          root_(root),
+          rootFolder_(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          rootError_(errno),
+          total_(static_cast<int>(rows.size())),
+          folderList_(MakeFolderList(rows)),
+          alreadyDone_(rows.size(), 0)
     {
         for (const TBatchRow& row : rows_)
-            readFrom_.push_back(row.Folder + row.FileName);
+            readName_.push_back(row.FileName);
     }
 
     // False when the run is cancelled; it returns once the conversions
     // under way have ended all the same.
     bool RunPass(TPass pass);
-    // The failures met, in the order of the passes and the rows.
-    void ReportFailures();
+    // The failures met, in the order of the passes and the rows, and what
+    // was found done already.
+    void ReportEnd(int passes);
     int FailureCount() const { return int(failures_.size()); }
 
 private:
+    // One row's steps in one pass, from its converter's start to its end.
+    struct RowWork {
+        TRowHold hold;
+        TBackupCopy backup;
+        enum class Found { Work, Done, SourceLeftToRemove } found = Found::Work;
+    };
+
     TConverterJob LargeImageJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool);
     TConverterJob ThumbnailJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool);
-    std::string RemoveReplacedSource(std::size_t index, const std::string& source, const std::string& output,
+    std::string StartLargeImage(std::size_t index, RowWork& work, TOutputGuard& guard);
+    std::string FinishLargeImage(std::size_t index, RowWork& work, const TConverterRun& run, TOutputGuard& guard);
+    std::string StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders,
+                               TOutputGuard& guard);
+    std::string RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName,
                                      TOutputGuard& guard);
     void MakeThumbnailFolders();
+    void FindLeftovers(TPass pass);
+    void RemoveLeftovers(const std::string& folder, int fd, const std::vector<std::string>& targets);
     // A row's conversion has ended; failure is why it failed, or empty.
-    void ImageEnded(TPass pass, std::size_t index, std::string failure, TConverterPool& pool);
+    void ImageEnded(TPass pass, std::size_t index, const RowWork& work, std::string failure, TConverterPool& pool);
 
     const std::vector<TBatchRow>& rows_;
     const RunRequest request_;
+    const std::string root_;
+    const sys::Descriptor rootFolder_;
+    const int rootError_;
     const int total_;
     // Each folder of the list once, for the thumbnail folders.
     const std::vector<std::string> folderList_;
     // Why a folder's "thumbnail" folder could not be made, by folder.
     std::map<std::string, std::string> thumbnailFolderFaults_;
-    // What pass 2 reads for each row: its source, or, once pass 1 has
-    // removed that, the file pass 1 wrote in its place.
-    std::vector<std::string> readFrom_;
+    // What a power cut may have left of files being written, by folder (a
+    // thumbnail folder with its image folder's path and "thumbnail/").
+    std::map<std::string, std::vector<std::string>> leftovers_;
+    // What pass 2 reads for each row, in the row's folder: its source, or,
+    // once pass 1 has removed that, the file pass 1 wrote in its place.
+    std::vector<std::string> readName_;
+    // By row, the passes that found their work done already.
+    std::vector<int> alreadyDone_;
+    int heldElsewhere_ = 0;
     std::vector<Failure> failures_;
 };
 
@@ -182,7 +220,11 @@ bool BatchRun::RunPass(TPass pass)
     ProcessedCount = 0;
     if (pass == TPass::Thumbnails)
         MakeThumbnailFolders();
-    TOutputGuard guard(readFrom_);
+    FindLeftovers(pass);
+    std::vector<std::string> reads;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        reads.push_back(rows_[i].Folder + readName_[i]);
+    TOutputGuard guard(reads);
     TConverterPool pool;
     // "Pause" holds back every conversion not yet started; "Annuler"
     // starts none more.
@@ -203,10 +245,14 @@ bool BatchRun::RunPass(TPass pass)
     return true;
 }
 
-void BatchRun::ImageEnded(TPass pass, std::size_t index, std::string failure, TConverterPool& pool)
+void BatchRun::ImageEnded(TPass pass, std::size_t index, const RowWork& work, std::string failure, TConverterPool& pool)
 {
-    if (!failure.empty())
-        failures_.push_back({pass, index, readFrom_[index], std::move(failure)});
+    if (work.found == RowWork::Found::Done)
+        ++alreadyDone_[index];
+    else if (work.hold.HeldElsewhere())
+        ++heldElsewhere_;
+    else if (!failure.empty())
+        failures_.push_back({pass, index, rows_[index].Folder + readName_[index], std::move(failure)});
     // An image that ends after "Annuler" is not counted; the window is
     // gone already.
     if (StopRequested()) {
@@ -221,56 +267,112 @@ void BatchRun::ImageEnded(TPass pass, std::size_t index, std::string failure, TC
 TConverterJob BatchRun::LargeImageJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool)
 {
     const TBatchRow& row = rows_[index];
-    const std::string source = row.Folder + row.FileName;
     const TPassSettings& settings = request_.large;
-    const std::string output = LargeImageOutput(source, settings.format);
-    const std::string backupName = request_.backupPrefix + row.FileName;
-    const bool removesSource = RemovesSource(source, settings.format);
+    const std::string outputName = LargeImageOutput(row.FileName, settings.format);
+    const std::string passed = sys::ChildProcess::PassedFolderPath();
 
     TConverterJob job;
     job.program = ConverterPath;
-    job.arguments = *ArgumentsFor(settings, output, source);
-    job.writes = {output};
+    // The converter reaches the image's folder through the descriptor the
+    // row opens just before it starts. A result of another name must be a
+    // new file: nothing that appears there meanwhile is replaced.
+    job.arguments = *ArgumentsFor(settings, passed + outputName, passed + row.FileName);
+    job.arguments.OptionsBeforeSource(outputName == row.FileName ? " -mark large " : " -new -mark large ");
+    job.estimateSource = row.Folder + row.FileName;
+    job.writes = {row.Folder + outputName};
     if (request_.backup)
-        job.writes.push_back(row.Folder + backupName);
-    if (removesSource)
-        job.writes.push_back(source);
-    const auto backup = std::make_shared<TBackupCopy>();
-    job.beforeStart = [this, index, source, output, backupName, backup, &guard]() -> std::string {
-        if (std::string refusal = guard.Refusal(index, output, true); !refusal.empty())
-            return refusal;
-        if (request_.backup)
-            return backup->Make(source, rows_[index].Folder, backupName);
-        return {};
+        job.writes.push_back(row.Folder + request_.backupPrefix + row.FileName);
+    if (RemovesSource(row.FileName, settings.format))
+        job.writes.push_back(row.Folder + row.FileName);
+    job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
+    const auto work = std::make_shared<RowWork>();
+    job.beforeStart = [this, index, work, folders = job.passedFolders, &guard]() -> std::string {
+        std::string refusal = StartLargeImage(index, *work, guard);
+        if (refusal.empty())
+            folders->push_back(sys::Descriptor(::fcntl(work->hold.Folder(), F_DUPFD_CLOEXEC, 0)));
+        return refusal;
     };
-    job.done = [this, index, source, output, removesSource, backup, &guard, &pool](const TConverterRun& run) {
-        std::string failure = run.Succeeded() ? ResultFault(output) : run.reason;
-        if (!failure.empty()) {
-            // The converter writes whole or not at all: the source is as
-            // it was, and holds the original the backup would keep.
-            backup->Undo();
-        } else {
-            guard.Written(output);
-            if (removesSource)
-                failure = RemoveReplacedSource(index, source, output, guard);
-        }
-        ImageEnded(TPass::LargeImages, index, std::move(failure), pool);
+    job.done = [this, index, work, &guard, &pool](const TConverterRun& run) {
+        std::string failure = FinishLargeImage(index, *work, run, guard);
+        ImageEnded(TPass::LargeImages, index, *work, std::move(failure), pool);
     };
     return job;
 }
 
-// The PNG is whole and on the disk: its source may go.
-std::string BatchRun::RemoveReplacedSource(std::size_t index, const std::string& source, const std::string& output,
+// Empty when the converter may start; otherwise why it does not (a refusal,
+// or work found done: work.found tells).
+std::string BatchRun::StartLargeImage(std::size_t index, RowWork& work, TOutputGuard& guard)
+{
+    const TBatchRow& row = rows_[index];
+    const std::string outputName = LargeImageOutput(row.FileName, request_.large.format);
+    const std::string backupName = request_.backupPrefix + row.FileName;
+    const bool removesSource = RemovesSource(row.FileName, request_.large.format);
+    errno = rootError_;
+    if (std::string fault = work.hold.Reach(rootFolder_.fd(), root_, row.Folder); !fault.empty())
+        return fault;
+    if (std::string fault = work.hold.Hold(row.FileName); !fault.empty())
+        return fault;
+    const std::string source = work.hold.At(row.FileName);
+    switch (LargeImageWorkFor(source, work.hold.Held(), work.hold.At(outputName), removesSource)) {
+    case TLargeImageWork::Done:
+        work.found = RowWork::Found::Done;
+        return "déjà traitée";
+    case TLargeImageWork::SourceLeftToRemove:
+        // The result is whole; once the backup is known to hold the
+        // original, the source goes, as the interrupted run would have done.
+        work.found = RowWork::Found::SourceLeftToRemove;
+        return request_.backup ? work.backup.MakeOrFind(source, work.hold.At(""), backupName) : std::string();
+    case TLargeImageWork::ToDo:
+        break;
+    }
+    RemoveLeftovers(row.Folder, work.hold.Folder(), {outputName, backupName});
+    if (std::string refusal = guard.Refusal(index, work.hold.At(outputName), true); !refusal.empty())
+        return refusal;
+    if (request_.backup)
+        return work.backup.Make(source, work.hold.At(""), backupName);
+    return {};
+}
+
+std::string BatchRun::FinishLargeImage(std::size_t index, RowWork& work, const TConverterRun& run, TOutputGuard& guard)
+{
+    const std::string outputName = LargeImageOutput(rows_[index].FileName, request_.large.format);
+    switch (work.found) {
+    case RowWork::Found::Done:
+        return {};
+    case RowWork::Found::SourceLeftToRemove:
+        return run.reason.empty() ? RemoveReplacedSource(index, work, outputName, guard) : run.reason;
+    case RowWork::Found::Work:
+        break;
+    }
+    std::string failure = run.Succeeded() ? ResultFault(work.hold.At(outputName), rows_[index].Folder + outputName)
+                                          : WithFolderNamed(run.reason, {rows_[index].Folder});
+    if (!failure.empty()) {
+        // The converter writes whole or not at all: the source is as it
+        // was, and holds the original the backup would keep.
+        work.backup.Undo();
+        return failure;
+    }
+    guard.Written(work.hold.At(outputName));
+    if (RemovesSource(rows_[index].FileName, request_.large.format))
+        return RemoveReplacedSource(index, work, outputName, guard);
+    return {};
+}
+
+// The PNG is whole and on the disk: its source may go, if it is still the
+// file that was converted.
+std::string BatchRun::RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName,
                                            TOutputGuard& guard)
 {
-    const std::optional<TFileId> id = FileIdOf(source);
-    if (!sys::DeleteFile(source))
-        return "« " + sys::NameOf(output) +
-            " » est écrit, mais l'original n'a pas pu être supprimé : " + std::strerror(errno);
+    const std::string& name = rows_[index].FileName;
+    if (!work.hold.Unchanged(name))
+        return "« " + outputName + " » est écrit, mais « " + name + " » a changé depuis : il est gardé";
+    const std::optional<TFileId> id = FileIdOf(work.hold.At(name));
+    if (::unlinkat(work.hold.Folder(), name.c_str(), 0) != 0)
+        return "« " + outputName + " » est écrit, mais l'original n'a pas pu être supprimé : " + std::strerror(errno);
     // Should the removal not reach the disk, the source is back after a
-    // power cut beside its whole PNG: nothing is lost.
-    (void)sys::FlushFolderOf(source);
-    readFrom_[index] = output;
+    // power cut beside its whole PNG, and the next run removes it again.
+    (void)sys::FlushFolder(work.hold.Folder());
+    readName_[index] = outputName;
     guard.SourceRemoved(index, id);
     return {};
 }
@@ -280,55 +382,150 @@ void BatchRun::MakeThumbnailFolders()
     // One level only, in every folder that holds a listed image; a folder
     // that is there already is used as it is, once it proves a real folder.
     for (const std::string& folder : folderList_) {
-        const std::string thumbnails = folder + kThumbnailFolderName;
-        if (::mkdir(thumbnails.c_str(), 0777) == 0)
+        errno = rootError_;
+        const sys::Descriptor at =
+            rootFolder_.fd() < 0 ? sys::Descriptor() : sys::OpenFolderBeneath(rootFolder_.fd(), root_, folder);
+        if (at.fd() < 0)
+            continue; // each row of the folder says why
+        if (::mkdirat(at.fd(), kThumbnailFolderName, 0777) == 0)
             // Its name on the disk before the thumbnails written into it.
-            (void)sys::FlushFolderOf(thumbnails);
+            (void)sys::FlushFolder(at.fd());
         else if (errno != EEXIST)
             thumbnailFolderFaults_[folder] = std::string("impossible de créer le dossier « ") + kThumbnailFolderName +
                 " » : " + std::strerror(errno);
     }
 }
 
+void BatchRun::FindLeftovers(TPass pass)
+{
+    leftovers_.clear();
+    for (const std::string& folder : folderList_) {
+        const sys::Descriptor at =
+            rootFolder_.fd() < 0 ? sys::Descriptor() : sys::OpenFolderBeneath(rootFolder_.fd(), root_, folder);
+        if (at.fd() < 0)
+            continue;
+        std::string listed = sys::PathThrough(at.fd());
+        std::string key = folder;
+        if (pass == TPass::Thumbnails) {
+            listed += std::string(kThumbnailFolderName) + "/";
+            key += std::string(kThumbnailFolderName) + "/";
+        }
+        for (const sys::FolderEntry& entry : sys::ListFolder(listed + ".*"))
+            if (entry.kind == sys::EntryKind::File)
+                leftovers_[key].push_back(entry.name);
+    }
+}
+
+// Removes what a power cut left of the files this row writes in the folder
+// (its converter's or its backup's hidden files, by their own pattern only);
+// the row holds its image, so no other instance writes them now.
+void BatchRun::RemoveLeftovers(const std::string& folder, int fd, const std::vector<std::string>& targets)
+{
+    const auto found = leftovers_.find(folder);
+    if (found == leftovers_.end())
+        return;
+    bool removed = false;
+    for (const std::string& entry : found->second)
+        for (const std::string& target : targets)
+            if (sys::IsHiddenNameFor(entry, target) && ::unlinkat(fd, entry.c_str(), 0) == 0)
+                removed = true;
+    if (removed)
+        (void)sys::FlushFolder(fd);
+}
+
 TConverterJob BatchRun::ThumbnailJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool)
 {
     const TBatchRow& row = rows_[index];
     const TPassSettings& settings = request_.thumbnails;
-    const std::string folderPath = row.Folder + kThumbnailFolderName;
     const std::string name = WithExtension(request_.thumbnailPrefix + row.FileName, ExtensionOf(settings.format));
-    const std::string output = folderPath + "/" + name;
+    const std::string output = row.Folder + kThumbnailFolderName + "/" + name;
 
     TConverterJob job;
     job.program = ConverterPath;
-    // The converter writes through the folder's descriptor, which the run
-    // opens just before it starts: a link planted in the folder's place
-    // later cannot send the thumbnail anywhere else.
-    job.arguments = *ArgumentsFor(settings, sys::ChildProcess::PassedFolderPath() + name, readFrom_[index]);
+    // The converter reads through the image folder's descriptor and writes
+    // through the thumbnail folder's, which the row opens just before it
+    // starts: a link planted in either's place later sends nothing
+    // elsewhere.
+    job.arguments = *ArgumentsFor(settings, sys::ChildProcess::PassedFolderPath(1) + name,
+                                  sys::ChildProcess::PassedFolderPath(0) + readName_[index]);
+    job.arguments.OptionsBeforeSource(" -new -mark thumbnail ");
+    job.estimateSource = row.Folder + readName_[index];
     job.writes = {output};
-    job.passedFolder = std::make_shared<sys::Descriptor>();
-    job.beforeStart = [this, index, folderPath, output, folder = job.passedFolder, &guard]() -> std::string {
-        if (const auto fault = thumbnailFolderFaults_.find(rows_[index].Folder); fault != thumbnailFolderFaults_.end())
-            return fault->second;
-        *folder = sys::OpenRealFolder(folderPath);
-        if (folder->fd() < 0)
-            return ThumbnailFolderFault(errno);
-        return guard.Refusal(index, output, false);
+    job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
+    const auto work = std::make_shared<RowWork>();
+    job.beforeStart = [this, index, work, folders = job.passedFolders, &guard]() -> std::string {
+        return StartThumbnail(index, *work, *folders, guard);
     };
-    job.done = [this, index, output, folder = job.passedFolder, &guard, &pool](const TConverterRun& run) {
+    job.done = [this, index, name, work, folders = job.passedFolders, &guard, &pool](const TConverterRun& run) {
+        const std::string thumbnails = rows_[index].Folder + kThumbnailFolderName + "/";
         std::string failure;
-        if (!run.Succeeded())
-            failure = WithFolderNamed(run.reason, sys::FolderOf(output) + "/");
-        else if (failure = ResultFault(output, folder.get()); failure.empty())
-            guard.Written(output);
-        ImageEnded(TPass::Thumbnails, index, std::move(failure), pool);
+        if (work->found == RowWork::Found::Done)
+            failure.clear();
+        else if (!run.Succeeded())
+            failure = WithFolderNamed(run.reason, {rows_[index].Folder, thumbnails});
+        else if (const std::string at = sys::PathThrough(folders->at(1).fd(), name);
+                 (failure = ResultFault(at, thumbnails + name)).empty())
+            guard.Written(at);
+        ImageEnded(TPass::Thumbnails, index, *work, std::move(failure), pool);
     };
     return job;
 }
 
-void BatchRun::ReportFailures()
+std::string BatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders,
+                                     TOutputGuard& guard)
 {
-    if (failures_.empty())
+    const TBatchRow& row = rows_[index];
+    const std::string name =
+        WithExtension(request_.thumbnailPrefix + row.FileName, ExtensionOf(request_.thumbnails.format));
+    if (const auto fault = thumbnailFolderFaults_.find(row.Folder); fault != thumbnailFolderFaults_.end())
+        return fault->second;
+    errno = rootError_;
+    if (std::string fault = work.hold.Reach(rootFolder_.fd(), root_, row.Folder); !fault.empty())
+        return fault;
+    sys::Descriptor thumbnails = sys::OpenRealFolderAt(work.hold.Folder(), kThumbnailFolderName);
+    if (thumbnails.fd() < 0)
+        return ThumbnailFolderFault(errno);
+    if (std::string fault = work.hold.Hold(readName_[index]); !fault.empty())
+        return fault;
+    const std::string output = sys::PathThrough(thumbnails.fd(), name);
+    if (std::string refusal = guard.Refusal(index, output, false); !refusal.empty())
+        return refusal;
+    switch (ThumbnailWorkFor(output, work.hold.At(readName_[index]), work.hold.Held())) {
+    case TThumbnailWork::Done:
+        work.found = RowWork::Found::Done;
+        return "déjà faite";
+    case TThumbnailWork::NameTaken:
+        return "« " + name + " » existe déjà et n'est pas remplacé";
+    case TThumbnailWork::Outdated:
+        // A thumbnail of ours, of the picture as it was: it makes way.
+        if (::unlinkat(thumbnails.fd(), name.c_str(), 0) != 0)
+            return "l'ancienne vignette « " + name + " » n'a pas pu être supprimée : " + std::strerror(errno);
+        break;
+    case TThumbnailWork::ToMake:
+        break;
+    }
+    RemoveLeftovers(row.Folder + kThumbnailFolderName + "/", thumbnails.fd(), {name});
+    folders.push_back(sys::Descriptor(::fcntl(work.hold.Folder(), F_DUPFD_CLOEXEC, 0)));
+    folders.push_back(std::move(thumbnails));
+    return {};
+}
+
+void BatchRun::ReportEnd(int passes)
+{
+    // An image counts as done already when every pass found its work done.
+    const auto done = std::count(alreadyDone_.begin(), alreadyDone_.end(), passes);
+    QString notes;
+    if (done > 0)
+        notes += QStringLiteral("%1 image(s) déjà traitée(s) : rien n'y a été changé.").arg(done);
+    if (heldElsewhere_ > 0)
+        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
+            QStringLiteral("%1 image(s) laissée(s) à une autre instance de Tavelune qui les traite.")
+                .arg(heldElsewhere_);
+    if (failures_.empty()) {
+        if (!notes.isEmpty())
+            tk::ShowInformationBox(notes);
         return;
+    }
     std::sort(failures_.begin(), failures_.end());
     QString text = QStringLiteral("%1 conversion(s) ont échoué :").arg(failures_.size());
     for (std::size_t i = 0; i < failures_.size() && i < kFailuresNamed; ++i) {
@@ -340,6 +537,8 @@ void BatchRun::ReportFailures()
     }
     if (failures_.size() > kFailuresNamed)
         text += QStringLiteral("\net %1 autre(s).").arg(failures_.size() - kFailuresNamed);
+    if (!notes.isEmpty())
+        text += QStringLiteral("\n") + notes;
     tk::ShowErrorBox(text);
 }
 
@@ -362,7 +561,8 @@ std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
 
 bool BatchRunInProgress() { return g_inProgress; }
 
-void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::function<void()>& disableCommands)
+void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
+              const std::function<void()>& disableCommands)
 {
     if (g_inProgress) {
         tk::ShowInformationBox(QStringLiteral("Le traitement précédent se termine : il attend la fin de la conversion "
@@ -389,7 +589,7 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
     FStatus->Show();
     ConverterPath = ConverterLocation();
 
-    BatchRun run(rows);
+    BatchRun run(rows, root);
     const bool largeImages = LargeImagesPassEnabled();
     const bool thumbnails = ThumbnailsPassEnabled();
     const bool completed =
@@ -404,5 +604,5 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
     // A cancelled run names the failures it met too; a program that is
     // ending has no one to tell.
     if (const tk::TApplication* application = tk::Application(); !application || !application->Terminated())
-        run.ReportFailures();
+        run.ReportEnd(int(largeImages) + int(thumbnails));
 }

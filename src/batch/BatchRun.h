@@ -22,8 +22,13 @@ struct TBatchRow {
 // disableCommands) and the progress window shows the counts; after each
 // image the run honours the pause and cancel requests. A run that ends
 // normally shows the main window again and, when any image failed, one
-// "Erreur" box naming them. Only one run exists at a time.
-void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::function<void()>& disableCommands);
+// "Erreur" box naming them. Images an earlier run made, or whose work it
+// did, are left as they are and counted apart. Only one run exists at a
+// time.
+// Every folder the run works in is reached from `root`, the folder the rows
+// were found in, without following a link.
+void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
+              const std::function<void()>& disableCommands);
 
 // From the start of a run until its call returns, which after "Annuler"
 // is once the converter it waits for has ended.

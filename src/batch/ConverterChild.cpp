@@ -24,9 +24,10 @@ TConverterChild::TConverterChild(QObject* parent) : QObject(parent) {}
 
 TConverterChild::~TConverterChild() = default;
 
-bool TConverterChild::Start(const std::string& programPath, const std::vector<std::string>& arguments, int passedFolder)
+bool TConverterChild::Start(const std::string& programPath, const std::vector<std::string>& arguments,
+                            std::vector<int> passedFolders)
 {
-    child_.PassDescriptor(passedFolder);
+    child_.PassDescriptors(std::move(passedFolders));
     if (!child_.Start(programPath, arguments, true)) {
         run_.reason = "le convertisseur ne démarre pas (" + std::string(std::strerror(child_.StartError())) + ")";
         ended_ = true;

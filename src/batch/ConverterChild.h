@@ -27,10 +27,11 @@ public:
     // A child still running is waited for: none is left unreaped.
     ~TConverterChild() override;
 
-    // False, with the reason in Result(), when it cannot be started. A
-    // passedFolder descriptor reaches the converter as
-    // sys::ChildProcess::PassedFolderPath().
-    bool Start(const std::string& programPath, const std::vector<std::string>& arguments, int passedFolder = -1);
+    // False, with the reason in Result(), when it cannot be started. The
+    // passedFolders descriptors reach the converter as
+    // sys::ChildProcess::PassedFolderPath(0), (1), ...
+    bool Start(const std::string& programPath, const std::vector<std::string>& arguments,
+               std::vector<int> passedFolders = {});
     // Waits at most timeoutMs without processing any event; true once it
     // has ended (Ended has then been emitted).
     bool WaitFor(int timeoutMs);

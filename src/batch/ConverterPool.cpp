@@ -97,8 +97,12 @@ bool TConverterPool::StartNext()
             passed.Claim(*it->keys);
             continue;
         }
-        if (!it->job.memoryNeed)
-            it->job.memoryNeed = MemoryNeedOf(it->job.arguments.Arguments());
+        if (!it->job.memoryNeed) {
+            std::vector<std::string> arguments = it->job.arguments.Arguments();
+            if (!it->job.estimateSource.empty() && !arguments.empty())
+                arguments.back() = it->job.estimateSource;
+            it->job.memoryNeed = MemoryNeedOf(arguments);
+        }
         // The first job that may start and does not fit holds back those
         // after it, so a large one is not passed over for ever; alone it
         // always starts.
@@ -149,8 +153,11 @@ void TConverterPool::Start(Queued next)
     }
     entry->child = std::make_unique<TConverterChild>(this);
     TConverterChild* child = entry->child.get();
-    const int passedFolder = entry->job.passedFolder ? entry->job.passedFolder->fd() : -1;
-    if (!child->Start(entry->job.program, entry->job.arguments.Arguments(), passedFolder)) {
+    std::vector<int> passedFolders;
+    if (entry->job.passedFolders)
+        for (const sys::Descriptor& folder : *entry->job.passedFolders)
+            passedFolders.push_back(folder.fd());
+    if (!child->Start(entry->job.program, entry->job.arguments.Arguments(), std::move(passedFolders))) {
         const TConverterRun run = child->Result();
         TConverterJob job = giveBack();
         Finish(job, run);

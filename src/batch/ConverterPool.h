@@ -27,13 +27,16 @@ struct TConverterJob {
     // Bytes the converter may take; when not given, estimated from the
     // arguments and the source's header as the job comes to start.
     std::optional<std::uint64_t> memoryNeed;
+    // The source as this program reaches it, for that estimate, where the
+    // arguments name it through a passed folder.
+    std::string estimateSource;
     // Runs just before the converter starts (the backup copy of the image,
     // say). A non-empty answer is why the job cannot run: no converter
     // starts, and done receives a run that did not start, with that reason.
     std::function<std::string()> beforeStart;
-    // A folder the converter reaches as sys::ChildProcess::PassedFolderPath(),
-    // when beforeStart has opened one into it; held until the job is done.
-    std::shared_ptr<sys::Descriptor> passedFolder;
+    // Folders the converter reaches as sys::ChildProcess::PassedFolderPath(0),
+    // (1), ..., once beforeStart has opened them; held until the job is done.
+    std::shared_ptr<std::vector<sys::Descriptor>> passedFolders;
     // Called once the converter has ended (or could not start) with how it
     // went; never for a job that Cancel dropped. It may submit, pause or
     // cancel.

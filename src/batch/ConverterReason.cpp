@@ -69,6 +69,8 @@ const Message kMessages[] = {
     {R"(cannot set permissions: (.+))", "impossible de régler les droits d'accès : ", true},
     {R"(cannot flush to disk: (.+))", "impossible d'inscrire le fichier sur le disque : ", true},
     {R"(cannot replace: (.+))", "impossible de remplacer le fichier : ", true},
+    {R"(cannot place: (.+))", "impossible de placer le fichier : ", true},
+    {R"(exists already and is not replaced)", "existe déjà et n'est pas remplacé"},
     // Resizing and the palette.
     {R"(unsupported channel count)", "nombre de canaux non pris en charge"},
     {R"(empty or inconsistent picture)", "image vide ou incohérente"},

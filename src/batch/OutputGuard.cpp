@@ -25,7 +25,7 @@ std::string TOutputGuard::Refusal(std::size_t row, const std::string& output, bo
         return replacesOnlyOwn ? std::string() : "le résultat remplacerait l'image elle-même";
     if (sourcePaths_.contains(output) || (id && OtherSource(*id, row)))
         return "le résultat remplacerait « " + sys::NameOf(output) + " », une autre image de la liste";
-    if (replacesOnlyOwn && sys::NameTaken(output))
+    if (replacesOnlyOwn && sys::NameTakenForNewFile(output))
         return "« " + sys::NameOf(output) + " » existe déjà et n'est pas remplacé";
     return {};
 }

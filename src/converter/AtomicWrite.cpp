@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "system/NameTaken.h"
 #include "system/WholeFile.h"
 
 namespace converter {
@@ -160,14 +161,6 @@ imaging::Status CheckTarget(const std::string& target, Replaced& replaced)
     return imaging::Status::Ok();
 }
 
-// Something that a new file must not replace has the name: anything but an
-// empty regular file (which holds nothing to lose).
-bool Taken(const std::string& target)
-{
-    struct stat info {};
-    return ::lstat(target.c_str(), &info) == 0 && !(S_ISREG(info.st_mode) && info.st_size == 0);
-}
-
 imaging::Status NotReplaced() { return imaging::Status::Error("exists already and is not replaced"); }
 
 } // namespace
@@ -175,7 +168,7 @@ imaging::Status NotReplaced() { return imaging::Status::Error("exists already an
 imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, Placement placement)
 {
     const bool newOnly = placement == Placement::NewFileOnly;
-    if (newOnly && Taken(target))
+    if (newOnly && sys::NameTakenForNewFile(target))
         return NotReplaced();
     Replaced replaced;
     if (imaging::Status check = CheckTarget(target, replaced); !check)

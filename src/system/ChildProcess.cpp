@@ -68,15 +68,18 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
         posix_spawn_file_actions_adddup2(&setup.actions, errorFile_, STDERR_FILENO);
     }
 
-    // Through a duplicate above kPassedDescriptor: a dup2 of a descriptor
-    // onto its own number would leave it close-on-exec.
-    const Descriptor passed(passed_ >= 0 ? ::fcntl(passed_, F_DUPFD_CLOEXEC, kPassedDescriptor + 1) : -1);
-    if (passed_ >= 0 && passed.fd() < 0) {
-        startError_ = errno;
-        return false;
+    // Through duplicates above the numbers they take: a dup2 of a
+    // descriptor onto its own number would leave it close-on-exec.
+    std::vector<Descriptor> duplicates;
+    for (std::size_t i = 0; i < passed_.size(); ++i) {
+        const int number = kPassedDescriptor + static_cast<int>(i);
+        duplicates.emplace_back(::fcntl(passed_[i], F_DUPFD_CLOEXEC, kPassedDescriptor + int(passed_.size())));
+        if (duplicates.back().fd() < 0) {
+            startError_ = errno;
+            return false;
+        }
+        posix_spawn_file_actions_adddup2(&setup.actions, duplicates.back().fd(), number);
     }
-    if (passed.fd() >= 0)
-        posix_spawn_file_actions_adddup2(&setup.actions, passed.fd(), kPassedDescriptor);
 
     sigset_t none;
     sigemptyset(&none);
@@ -184,7 +187,10 @@ void ChildProcess::Record(int status)
         termSignal_ = WTERMSIG(status);
 }
 
-std::string ChildProcess::PassedFolderPath() { return "/proc/self/fd/" + std::to_string(kPassedDescriptor) + "/"; }
+std::string ChildProcess::PassedFolderPath(int index)
+{
+    return "/proc/self/fd/" + std::to_string(kPassedDescriptor + index) + "/";
+}
 
 std::string ChildProcess::ErrorOutput() const
 {

@@ -29,13 +29,14 @@ public:
     // could not be started (missing, not executable, no resources).
     bool Start(const std::string& program, const std::vector<std::string>& arguments, bool captureErrorOutput);
     int StartError() const { return startError_; }
-    // Before Start: the child gets a duplicate of `fd` as its descriptor
-    // kPassedDescriptor, so that it can reach an open folder through
-    // PassedFolderPath() (a path that resolves through the descriptor, not
-    // through names that another program could change meanwhile).
-    void PassDescriptor(int fd) { passed_ = fd; }
+    // Before Start: the child gets a duplicate of each of `fds` as its
+    // descriptors kPassedDescriptor, kPassedDescriptor + 1, ..., so that it
+    // can reach open folders through PassedFolderPath(0), (1), ... (paths
+    // that resolve through the descriptors, not through names that another
+    // program could change meanwhile).
+    void PassDescriptors(std::vector<int> fds) { passed_ = std::move(fds); }
     static constexpr int kPassedDescriptor = 3;
-    static std::string PassedFolderPath();
+    static std::string PassedFolderPath(int index = 0);
 
     // Waits at most timeoutMs for the child to end and returns at once when
     // it does. True once it has ended; it is then reaped.
@@ -67,7 +68,7 @@ private:
     int pidfd_ = -1;
     int errorFile_ = -1;
     int startError_ = 0;
-    int passed_ = -1;
+    std::vector<int> passed_;
     bool reaped_ = false;
     int exitCode_ = -1;
     int termSignal_ = 0;

@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "system/Descriptor.h"
 #include "system/WholeFile.h"
@@ -35,6 +39,33 @@ int CopyFileAsNew(const std::string& source, const std::string& target)
     if (const int error = copy.SetTimesOf(info); error != 0)
         return error;
     return copy.PlaceNew();
+}
+
+bool SameContent(const std::string& a, const std::string& b)
+{
+    const Descriptor first(::open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor second(::open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat one {
+    }, two{};
+    if (first.fd() < 0 || second.fd() < 0 || ::fstat(first.fd(), &one) != 0 || ::fstat(second.fd(), &two) != 0 ||
+        !S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size != two.st_size)
+        return false;
+    std::vector<char> left(1 << 16), right(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(first.fd(), left.data(), left.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (ssize_t got = 0; got < n;) {
+            const ssize_t m = ::read(second.fd(), right.data() + got, static_cast<std::size_t>(n - got));
+            if (m <= 0)
+                return false;
+            got += m;
+        }
+        if (std::memcmp(left.data(), right.data(), static_cast<std::size_t>(n)) != 0)
+            return false;
+    }
 }
 
 } // namespace sys

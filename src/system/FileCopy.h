@@ -11,4 +11,7 @@ namespace sys {
 // source is no regular file. On failure nothing of the copy is left.
 [[nodiscard]] int CopyFileAsNew(const std::string& source, const std::string& target);
 
+// Both are regular files (links followed) holding the same bytes.
+bool SameContent(const std::string& a, const std::string& b);
+
 } // namespace sys

@@ -10,4 +10,10 @@ bool NameTaken(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool NameTakenForNewFile(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && !(S_ISREG(info.st_mode) && info.st_size == 0);
+}
+
 } // namespace sys

@@ -7,14 +7,17 @@
 
 namespace sys {
 
-Descriptor OpenRealFolder(const std::string& path)
+Descriptor OpenRealFolder(const std::string& path) { return OpenRealFolderAt(AT_FDCWD, path); }
+
+Descriptor OpenRealFolderAt(int folder, const std::string& name)
 {
-    Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor opened(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     // O_DIRECTORY is judged first: a link is refused as ENOTDIR.
-    if (folder.fd() < 0 && errno == ENOTDIR)
-        if (struct stat info{}; ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    if (opened.fd() < 0 && errno == ENOTDIR)
+        if (struct stat info{};
+            ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
             errno = ELOOP;
-    return folder;
+    return opened;
 }
 
 } // namespace sys

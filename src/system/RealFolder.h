@@ -10,5 +10,7 @@ namespace sys {
 // later. Holds -1, with errno set (ELOOP for a link, ENOTDIR for anything
 // but a folder), when that is not a real folder.
 Descriptor OpenRealFolder(const std::string& path);
+// The same for the entry `name` of the open folder `folder`.
+Descriptor OpenRealFolderAt(int folder, const std::string& name);
 
 } // namespace sys

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 
@@ -37,13 +38,16 @@ bool CanNameUnnamedFiles()
 // What a file system that cannot make unnamed files answers.
 bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
+constexpr std::size_t kHiddenNameStart = 200;
+constexpr std::size_t kHiddenNameLetters = 6;
+
 // A hidden name for a new file beside `name`, which it starts with (cut so
 // that the whole stays within the 255 bytes of a name), and six random
 // letters or digits, new at each call.
 std::string HiddenNameFor(const std::string& name)
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6];
+    unsigned char random[kHiddenNameLetters];
     if (::getrandom(random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
         // Enough to tell two tries apart; a name taken is tried again anyway.
         static unsigned counter = 0;
@@ -52,7 +56,7 @@ std::string HiddenNameFor(const std::string& name)
         for (std::size_t i = 0; i < sizeof random; ++i)
             random[i] = static_cast<unsigned char>(mix >> (8 * i));
     }
-    std::string hidden = "." + name.substr(0, 200) + ".";
+    std::string hidden = "." + name.substr(0, kHiddenNameStart) + ".";
     for (unsigned char byte : random)
         hidden += kLetters[byte % (sizeof kLetters - 1)];
     return hidden;
@@ -61,6 +65,17 @@ std::string HiddenNameFor(const std::string& name)
 constexpr int kNameTries = 100;
 
 } // namespace
+
+bool IsHiddenNameFor(const std::string& entry, const std::string& target)
+{
+    const std::string start = "." + target.substr(0, kHiddenNameStart) + ".";
+    if (entry.size() != start.size() + kHiddenNameLetters || !entry.starts_with(start))
+        return false;
+    for (std::size_t i = start.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
 
 mode_t NewFileMode()
 {

@@ -77,6 +77,10 @@ private:
     std::string hiddenPath_;
 };
 
+// True when `entry` is a hidden name that a WholeFile made for `target` in
+// the same folder: what a power cut leaves of a file being written.
+bool IsHiddenNameFor(const std::string& entry, const std::string& target);
+
 // The permission bits a new file gets by default: 0666 less the umask.
 mode_t NewFileMode();
 

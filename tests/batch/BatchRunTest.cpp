@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ChangedSource{"Deleted", [](const std::string& path) { ::unlink(path.c_str()); }, false,
                                   "fichier ou dossier introuvable"},
                     ChangedSource{"DeletedWithBackup", [](const std::string& path) { ::unlink(path.c_str()); }, true,
-                                  "copie de l'original impossible"},
+                                  "fichier ou dossier introuvable"},
                     ChangedSource{"NowAFifo",
                                   [](const std::string& path) {
                                       ::unlink(path.c_str());
@@ -404,21 +404,41 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
     TConverterPool::SetDefaultCapacityForTesting(0);
 }
 
-// "Traiter" a second time over the same images: the backups made by the
-// first run still hold the originals, and the images they guard are left
-// as the first run made them, each refusal named.
-TEST_F(BatchRun, ASecondRunNeverReplacesABackup)
+// "Traiter" a second time over the same images: the first run's results
+// are known for what they are and left as they are, and the box says so.
+// A new photo put under a converted one's name is no result of a run: its
+// backup name is taken by the first original, which is never replaced.
+TEST_F(BatchRun, ASecondRunChangesNothingAndNeverReplacesABackup)
 {
     const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
+    Jpeg("b.jpeg", 200, 100);
+    Tga("c.tga", 100, 200);
+    for (const char* name : {"a.jpg", "b.jpeg", "c.tga"})
+        ListFile(name);
+    Traiter();
+    ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+    const std::vector<std::string> firstTree = Tree(photos.path());
+    const Bytes firstResult = ReadBytes(photos / "a.jpg");
+
+    // The rescan lists the results too.
+    FMain->ListView1->Clear();
+    for (const char* name : {"a.jpg", "b.jpeg", "b.jpg", "c.tga", "c.jpg"})
+        ListFile(name);
+    FConfig->SpinEdit2->SetText(QStringLiteral("32"));
+    boxes.boxes.clear();
+    Traiter();
+    EXPECT_EQ(Tree(photos.path()), firstTree);
+    EXPECT_EQ(ReadBytes(photos / "a.jpg"), firstResult);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Information");
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith("5 image(s) déjà traitée(s)")) << boxes.boxes[0].text.toStdString();
+
+    Jpeg("a.jpg", 300, 100);
+    FMain->ListView1->Clear();
     ListFile("a.jpg");
     FConfig->CheckBox2->SetChecked(false);
     Traiter();
-    ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
-    const Bytes firstResult = ReadBytes(photos / "a.jpg");
-    FConfig->SpinEdit2->SetText(QStringLiteral("32"));
-    Traiter();
     EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
-    EXPECT_EQ(ReadBytes(photos / "a.jpg"), firstResult);
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains("a.jpg (grande image) : la copie « Original_a.jpg » existe déjà"))
