@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include <QFile>
@@ -176,6 +177,13 @@ private:
         TRowHold hold;
         TBackupCopy backup;
         enum class Found { Work, Done, SourceLeftToRemove } found = Found::Work;
+        // Why the row's steps stopped before its converter could start.
+        std::string refusal;
+        // What the pool is told when the row needs no converter.
+        std::string StartAnswer() const
+        {
+            return refusal.empty() && found != Found::Work ? std::string("rien à convertir") : refusal;
+        }
     };
 
     TConverterJob LargeImageJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool);
@@ -210,7 +218,8 @@ private:
     std::vector<std::string> readName_;
     // By row, the passes that found their work done already.
     std::vector<int> alreadyDone_;
-    int heldElsewhere_ = 0;
+    // The rows another instance held in some pass.
+    std::set<std::size_t> heldElsewhere_;
     std::vector<Failure> failures_;
 };
 
@@ -250,7 +259,7 @@ void BatchRun::ImageEnded(TPass pass, std::size_t index, const RowWork& work, st
     if (work.found == RowWork::Found::Done)
         ++alreadyDone_[index];
     else if (work.hold.HeldElsewhere())
-        ++heldElsewhere_;
+        heldElsewhere_.insert(index);
     else if (!failure.empty())
         failures_.push_back({pass, index, rows_[index].Folder + readName_[index], std::move(failure)});
     // An image that ends after "Annuler" is not counted; the window is
@@ -287,10 +296,9 @@ TConverterJob BatchRun::LargeImageJob(std::size_t index, TOutputGuard& guard, TC
     job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
     const auto work = std::make_shared<RowWork>();
     job.beforeStart = [this, index, work, folders = job.passedFolders, &guard]() -> std::string {
-        std::string refusal = StartLargeImage(index, *work, guard);
-        if (refusal.empty())
-            folders->push_back(sys::Descriptor(::fcntl(work->hold.Folder(), F_DUPFD_CLOEXEC, 0)));
-        return refusal;
+        work->refusal = StartLargeImage(index, *work, guard);
+        folders->push_back(sys::Descriptor(::fcntl(work->hold.Folder(), F_DUPFD_CLOEXEC, 0)));
+        return work->StartAnswer();
     };
     job.done = [this, index, work, &guard, &pool](const TConverterRun& run) {
         std::string failure = FinishLargeImage(index, *work, run, guard);
@@ -299,8 +307,8 @@ TConverterJob BatchRun::LargeImageJob(std::size_t index, TOutputGuard& guard, TC
     return job;
 }
 
-// Empty when the converter may start; otherwise why it does not (a refusal,
-// or work found done: work.found tells).
+// Empty when the row's steps may go on (work.found tells whether with a
+// conversion); otherwise why not.
 std::string BatchRun::StartLargeImage(std::size_t index, RowWork& work, TOutputGuard& guard)
 {
     const TBatchRow& row = rows_[index];
@@ -316,7 +324,7 @@ std::string BatchRun::StartLargeImage(std::size_t index, RowWork& work, TOutputG
     switch (LargeImageWorkFor(source, work.hold.Held(), work.hold.At(outputName), removesSource)) {
     case TLargeImageWork::Done:
         work.found = RowWork::Found::Done;
-        return "déjà traitée";
+        return {};
     case TLargeImageWork::SourceLeftToRemove:
         // The result is whole; once the backup is known to hold the
         // original, the source goes, as the interrupted run would have done.
@@ -336,11 +344,13 @@ std::string BatchRun::StartLargeImage(std::size_t index, RowWork& work, TOutputG
 std::string BatchRun::FinishLargeImage(std::size_t index, RowWork& work, const TConverterRun& run, TOutputGuard& guard)
 {
     const std::string outputName = LargeImageOutput(rows_[index].FileName, request_.large.format);
+    if (!work.refusal.empty())
+        return work.refusal;
     switch (work.found) {
     case RowWork::Found::Done:
         return {};
     case RowWork::Found::SourceLeftToRemove:
-        return run.reason.empty() ? RemoveReplacedSource(index, work, outputName, guard) : run.reason;
+        return RemoveReplacedSource(index, work, outputName, guard);
     case RowWork::Found::Work:
         break;
     }
@@ -454,12 +464,15 @@ TConverterJob BatchRun::ThumbnailJob(std::size_t index, TOutputGuard& guard, TCo
     job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
     const auto work = std::make_shared<RowWork>();
     job.beforeStart = [this, index, work, folders = job.passedFolders, &guard]() -> std::string {
-        return StartThumbnail(index, *work, *folders, guard);
+        work->refusal = StartThumbnail(index, *work, *folders, guard);
+        return work->StartAnswer();
     };
     job.done = [this, index, name, work, folders = job.passedFolders, &guard, &pool](const TConverterRun& run) {
         const std::string thumbnails = rows_[index].Folder + kThumbnailFolderName + "/";
         std::string failure;
-        if (work->found == RowWork::Found::Done)
+        if (!work->refusal.empty())
+            failure = work->refusal;
+        else if (work->found == RowWork::Found::Done)
             failure.clear();
         else if (!run.Succeeded())
             failure = WithFolderNamed(run.reason, {rows_[index].Folder, thumbnails});
@@ -493,7 +506,7 @@ std::string BatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vect
     switch (ThumbnailWorkFor(output, work.hold.At(readName_[index]), work.hold.Held())) {
     case TThumbnailWork::Done:
         work.found = RowWork::Found::Done;
-        return "déjà faite";
+        return {};
     case TThumbnailWork::NameTaken:
         return "« " + name + " » existe déjà et n'est pas remplacé";
     case TThumbnailWork::Outdated:
@@ -517,10 +530,10 @@ void BatchRun::ReportEnd(int passes)
     QString notes;
     if (done > 0)
         notes += QStringLiteral("%1 image(s) déjà traitée(s) : rien n'y a été changé.").arg(done);
-    if (heldElsewhere_ > 0)
+    if (!heldElsewhere_.empty())
         notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
             QStringLiteral("%1 image(s) laissée(s) à une autre instance de Tavelune qui les traite.")
-                .arg(heldElsewhere_);
+                .arg(heldElsewhere_.size());
     if (failures_.empty()) {
         if (!notes.isEmpty())
             tk::ShowInformationBox(notes);

@@ -9,6 +9,7 @@
 #include "system/Descriptor.h"
 #include "system/FileCopy.h"
 #include "system/FlushFolder.h"
+#include "system/NameTaken.h"
 
 namespace sys {
 
@@ -40,8 +41,13 @@ int FlushContent(const std::string& path)
 
 int MakeBackup(const std::string& source, const std::string& backup)
 {
-    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, backup.c_str(), 0) != 0)
-        return NoHardLink(errno) ? CopyFileAsNew(source, backup) : errno;
+    int linked = ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, backup.c_str(), 0) == 0 ? 0 : errno;
+    // An empty file in the backup's place holds nothing: it is what a power
+    // cut leaves of a copy being placed, and it makes way.
+    if (linked == EEXIST && !NameTakenForNewFile(backup) && ::unlink(backup.c_str()) == 0)
+        linked = ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, backup.c_str(), 0) == 0 ? 0 : errno;
+    if (linked != 0)
+        return NoHardLink(linked) ? CopyFileAsNew(source, backup) : linked;
     int error = FlushContent(source);
     if (error == 0)
         error = FlushFolderOf(backup);

@@ -7,7 +7,8 @@ namespace sys {
 // source is converted: as a second name of the same file (a hard link:
 // nothing copied, the owner, mode and times exactly the original's, at
 // once), or, where the file system gives no hard link for it, as a copy
-// (CopyFileAsNew). When it returns 0 the backup, the source's content and
+// (CopyFileAsNew). An empty file that has the backup's name holds nothing
+// and makes way. When it returns 0 the backup, the source's content and
 // the new name are on disk. It never replaces anything: EEXIST, and nothing
 // changed, when `backup` names something already; another error number when
 // it fails, and then no backup is left (the copy refuses, with EINVAL, a

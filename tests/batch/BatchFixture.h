@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QTimer>
@@ -12,6 +13,8 @@
 #include "batch/ConverterLocation.h"
 #include "batch/FenStatus.h"
 #include "config/FenConfig.h"
+#include "converter/Fixtures.h"
+#include "imaging/TestPictures.h"
 #include "support/FolderNames.h"
 #include "support/TempFolder.h"
 
@@ -22,6 +25,13 @@ inline bool Exists(const std::string& path)
 }
 
 using testing_support::Tree;
+
+// The picture's size, decoded.
+inline std::pair<int, int> SizeOf(const std::string& path)
+{
+    const imaging::Decoded decoded = converter::test::DecodeFile(path);
+    return {decoded.image.width, decoded.image.height};
+}
 
 // A fresh program with a folder of images to list, every setting of the run
 // given a known value (large images 64 px JPEG with backups, thumbnails
@@ -58,6 +68,27 @@ protected:
     // "/") and its name.
     void List(const std::string& folder, const std::string& name) { FMain->ListView1->AddRow(folder + "/", name); }
     void Traiter() { FMain->Button1->Click(); }
+
+    // Pictures of the photo folder, by their paths relative to it.
+    std::string Jpeg(const std::string& relative, int width, int height)
+    {
+        const std::string path = photos / relative;
+        converter::test::WriteBytes(path, converter::test::JpegFixture(width, height));
+        return path;
+    }
+    std::string Tga(const std::string& relative, int width, int height)
+    {
+        const std::string path = photos / relative;
+        converter::test::WriteBytes(path, converter::test::TgaFixture(imaging::test::Textured(width, height)));
+        return path;
+    }
+    // Lists a file of the photo folder by its path relative to it.
+    void ListFile(const std::string& relative)
+    {
+        const std::string full = photos / relative;
+        const std::size_t slash = full.rfind('/');
+        List(full.substr(0, slash), full.substr(slash + 1));
+    }
 
     // The "Erreur" boxes shown so far.
     std::vector<QString> ErrorTexts() const

@@ -29,12 +29,6 @@ using converter::test::WriteBytes;
 using testing_support::TempFolder;
 using testing_support::WriteStandInScript;
 
-std::pair<int, int> SizeOf(const std::string& path)
-{
-    const imaging::Decoded decoded = DecodeFile(path);
-    return {decoded.image.width, decoded.image.height};
-}
-
 // The PNG colour type: 3 for a palette.
 int PngColourType(const std::string& path)
 {
@@ -85,28 +79,7 @@ private:
     bool made_ = false;
 };
 
-class BatchRun : public BatchFixture {
-protected:
-    std::string Jpeg(const std::string& relative, int width, int height)
-    {
-        const std::string path = photos / relative;
-        WriteBytes(path, JpegFixture(width, height));
-        return path;
-    }
-    std::string Tga(const std::string& relative, int width, int height)
-    {
-        const std::string path = photos / relative;
-        WriteBytes(path, TgaFixture(imaging::test::Textured(width, height)));
-        return path;
-    }
-    // Lists a file of the photo folder by its path relative to it.
-    void ListFile(const std::string& relative)
-    {
-        const std::string full = photos / relative;
-        const std::size_t slash = full.rfind('/');
-        List(full.substr(0, slash), full.substr(slash + 1));
-    }
-};
+class BatchRun : public BatchFixture {};
 
 TEST_F(BatchRun, JpegModeResizesInPlaceBesideAndBacksUp)
 {
