@@ -1,5 +1,7 @@
 #include "batch/SettingsCheck.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QStringList>
 
@@ -47,6 +49,13 @@ public:
     {
         if (prefix.find('/') != std::string::npos)
             Fault(QStringLiteral("« %1 » contient « / » : un nom de fichier ne le peut pas.")
+                      .arg(QString::fromUtf8(caption)));
+        else if (std::any_of(prefix.begin(), prefix.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+            // A NUL would cut the name short; other control characters
+            // make names that no one can type or read.
+            Fault(QStringLiteral("« %1 » contient un caractère de contrôle : un nom de fichier ne doit pas en "
+                                 "contenir.")
                       .arg(QString::fromUtf8(caption)));
         else if (prefix.empty() && !mayBeEmpty)
             Fault(
