@@ -64,7 +64,11 @@ std::string PreviewCacheFolder()
         return g_previewCacheForTesting;
     if (RunsInstalled())
         return MakePrivateFolder(XdgCacheHome(), {kProgramFolder, "previews"});
-    return ExecutableFolder() + "temp/";
+    // Beside the program: made again when it has gone (a copy of the
+    // program alone, a cleaned folder).
+    const std::string folder = ExecutableFolder() + "temp/";
+    (void)::mkdir(folder.c_str(), 0777);
+    return folder;
 }
 
 void SetProgramFoldersForTesting(std::string settingsFile, std::string previewCacheFolder)

@@ -25,7 +25,8 @@ inline constexpr const char* kInstalledMark = "installed";
 // $XDG_CONFIG_HOME/tavelune/tavelune.ini, its folder made private (0700).
 std::string SettingsFilePath();
 // The preview cache folder, ending in "/". Portable: "temp/" beside the
-// executable. Installed: $XDG_CACHE_HOME/tavelune/previews/, made private
+// executable, made again when missing. Installed:
+// $XDG_CACHE_HOME/tavelune/previews/, made private
 // (0700) on every call, so that nobody else can plant links in it.
 // Installed, both throw std::runtime_error when their folder is unsafe
 // (of another owner, not a folder) or cannot be made.

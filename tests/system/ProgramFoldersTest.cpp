@@ -116,6 +116,7 @@ TEST_P(ProbePlacement, KeepsItsFilesWhereItsInstallSays)
     if (!c.inXdgFolders) {
         EXPECT_EQ(result.output, appFolder + "/program_folders_probe.ini\n" + appFolder + "/temp/\n");
         EXPECT_EQ(ReadText(appFolder + "/program_folders_probe.ini"), kWrittenSetting);
+        EXPECT_TRUE(fs::is_directory(appFolder + "/temp")) << "a missing cache folder is made again";
         EXPECT_FALSE(fs::exists(temp / "config"));
         EXPECT_FALSE(fs::exists(temp / "cache"));
         return;
