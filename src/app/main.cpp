@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "system/AddressLimit.h"
 #include "toolkit/Application.h"
 #include "toolkit/NoDisplayExit.h"
 #include "toolkit/QtTexts.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    sys::FitThreadsUnderAddressLimit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // Help and version need no display.
     switch (ReadCommandLine(arguments).request) {
