@@ -73,6 +73,7 @@ std::vector<std::string> StatFields(const std::string& stat)
 
 TEST(ChildProcess, ChildRunsAtIdlePriorityAndThisProcessDoesNot)
 {
+    const std::vector<std::string> before = StatFields(ReadText("/proc/thread-self/stat"));
     TempFolder folder;
     const std::string out = folder / "stat";
     ChildProcess child;
@@ -82,9 +83,10 @@ TEST(ChildProcess, ChildRunsAtIdlePriorityAndThisProcessDoesNot)
     EXPECT_EQ(fields[18], "19");
     EXPECT_EQ(fields[40], std::to_string(SCHED_IDLE));
 
+    // This process keeps its own priority, whatever it was started with.
     const std::vector<std::string> mine = StatFields(ReadText("/proc/thread-self/stat"));
-    EXPECT_EQ(mine[18], "0");
-    EXPECT_EQ(mine[40], std::to_string(SCHED_OTHER));
+    EXPECT_EQ(mine[18], before[18]);
+    EXPECT_EQ(mine[40], before[40]);
 }
 
 TEST(ChildProcess, InheritsEnvironmentFolderAndOpenDescriptors)

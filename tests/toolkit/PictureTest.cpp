@@ -54,11 +54,12 @@ TEST_F(ImageControlTest, AStretchedPictureIsPlacedAnewAtEverySize)
     image->SetPicture(picture);
     form->SetClientSize(395, 353);
     form->Show();
-    QTRY_COMPARE(image->Widget()->size(), form->ClientWidget()->size());
+    // QTRY_COMPARE would report a time-out to QTest, not to this test.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image->Widget()->size() == form->ClientWidget()->size(); }, 5000));
     EXPECT_EQ(image->PictureRect(), tk::FittedPlacement(picture.Size(), image->Widget()->size()));
 
     form->Widget()->resize(900, 300);
-    QTRY_COMPARE(image->Widget()->width(), 900);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image->Widget()->width() == 900; }, 5000));
     EXPECT_EQ(image->PictureRect(), tk::FittedPlacement(picture.Size(), image->Widget()->size()));
     EXPECT_EQ(image->PictureRect().left(), (900 - image->PictureRect().width()) / 2) << "centred again";
 }
