@@ -10,6 +10,7 @@
 #include <map>
 
 #include "BatchFixture.h"
+#include "StandInConverter.h"
 #include "support/RunProgram.h"
 #include "system/Descriptor.h"
 
@@ -193,6 +194,28 @@ TEST_F(SecondRun, RemovesWhatAPowerCutLeftOfItsOwnFilesOnly)
     EXPECT_EQ(SizeOf(photos / "Original_b.jpeg"), std::make_pair(80, 100));
     EXPECT_EQ(SizeOf(photos / "b.jpg"), std::make_pair(51, 64));
     EXPECT_EQ(SizeOf(photos / "thumbnail/TN-b.png"), std::make_pair(26, 32));
+}
+
+// A source that changes while its PNG is made (a photo edited meanwhile)
+// is not the file converted: it is kept beside its PNG, and the box says so.
+TEST_F(SecondRun, ASourceChangedDuringItsConversionIsKept)
+{
+    testing_support::TempFolder tools;
+    SetConverterLocationForTesting(testing_support::WriteStandInScript(
+        tools, "editing", "for last in \"$@\"; do :; done\necho more >> \"$last\"\nexec '" TAVELUNE_BIN_DIR
+                          "/nconvert' \"$@\""));
+    Jpeg("a.jpg", 200, 100);
+    FConfig->RadioButtonPNG->SetChecked(true);
+    FConfig->CheckBox2->SetChecked(false);
+    FConfig->CheckBox4->SetChecked(true);
+    ListAgain({"a.jpg"});
+    Traiter();
+    EXPECT_TRUE(Exists(photos / "a.jpg"));
+    EXPECT_EQ(SizeOf(photos / "a.png"), std::make_pair(64, 32));
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("« a.png » est écrit, mais « a.jpg » a changé depuis : il est gardé"))
+        << errors[0].toStdString();
 }
 
 } // namespace
