@@ -14,9 +14,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "BatchFixture.h"
+#include "batch/ConverterPool.h"
 #include "converter/Fixtures.h"
 #include "support/RunProgram.h"
 #include "system/Descriptor.h"
@@ -93,6 +95,11 @@ struct PowerCutCase {
     const char* name;
     Mode mode;
     bool backups;
+    // Power cuts during the run too, one as each image ends, while the next
+    // one's converter may be writing. The photos are on the disk before the
+    // run then; otherwise they were copied there just before, as from a
+    // camera's card, and are not on disk yet either.
+    bool duringTheRun = false;
 };
 
 void PrintTo(const PowerCutCase& c, std::ostream* os) { *os << c.name; }
@@ -130,8 +137,55 @@ protected:
         ASSERT_EQ(::fsync(marker.fd()), 0);
     }
 
+    // The disk as it stands now, unflushed writes lost: a copy of its
+    // backing file, made at once.
+    std::string Snapshot()
+    {
+        const std::string copy = work / ("snapshot" + std::to_string(++snapshotCount_) + ".img");
+        fs::copy_file(image, copy);
+        return copy;
+    }
+
+    // Mounted, the snapshot holds every photo as it was, or converted with
+    // its backup: never an empty file, never a lost original.
+    void ExpectEveryPhotoKept(const std::string& snapshot, const PowerCutCase& c)
+    {
+        const std::string survived = work / ("s" + std::to_string(++mountCount_));
+        fs::create_directory(survived);
+        MountedImage afterPowerCut;
+        ASSERT_EQ(afterPowerCut.Mount(snapshot, survived), "");
+        const std::string p = survived + "/p";
+        for (const std::string& entry : Tree(p)) {
+            SCOPED_TRACE(entry);
+            EXPECT_NE(fs::path(entry).filename().string().front(), '.') << "a temporary file is left";
+            if (fs::is_regular_file(p + "/" + entry)) {
+                EXPECT_GT(fs::file_size(p + "/" + entry), 0u) << "an empty file";
+            }
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            const std::string source = p + "/" + names[i];
+            const std::string backup = p + "/Original_" + names[i];
+            const std::string output = c.mode == Mode::Png ? p + "/" + names[i].substr(0, 1) + ".png" : source;
+            if (fs::exists(backup)) {
+                EXPECT_TRUE(ReadBytes(backup) == originals[i]) << "a backup holds the original";
+            }
+            if (fs::exists(source) && ReadBytes(source) == originals[i])
+                continue; // untouched
+            ASSERT_TRUE(fs::exists(output)) << "neither the original nor its conversion";
+            EXPECT_EQ(DecodeFile(output).image.width, 400) << "a whole, reduced picture";
+            if (c.backups) {
+                EXPECT_TRUE(fs::exists(backup)) << "converted without its backup";
+            }
+        }
+    }
+
     testing_support::TempFolder work;
     const std::string image = work / "disk.img";
+    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    std::vector<Bytes> originals;
+    int snapshotCount_ = 0;
+    int mountCount_ = 0;
     const std::string live = work / "m";
     MountedImage disk;
 };
@@ -144,56 +198,44 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
     (c.mode == Mode::Png ? FConfig->RadioButtonPNG : FConfig->RadioButtonJPEG)->SetChecked(true);
     const std::string folder = live + "/p";
     fs::create_directory(folder);
-    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
-    std::vector<Bytes> originals;
     for (std::size_t i = 0; i < names.size(); ++i) {
         originals.push_back(JpegFixture(600 + 40 * int(i), 450));
         WriteBytes(folder + "/" + names[i], originals.back());
         List(folder, names[i]);
     }
-    // The photos were copied there just before, as from a camera's card:
-    // they are not on disk yet either.
-
-    Traiter();
+    std::vector<std::string> snapshots;
+    if (c.duringTheRun) {
+        ::sync();
+        TConverterPool::SetDefaultCapacityForTesting(1);
+        int lastSeen = 0;
+        std::function<bool()> snapshotAtEachImage = [&] {
+            if (ProcessedCount != lastSeen && ProcessedCount > 0) {
+                lastSeen = ProcessedCount;
+                snapshots.push_back(Snapshot());
+            }
+            return false;
+        };
+        TraiterWith({snapshotAtEachImage});
+        TConverterPool::SetDefaultCapacityForTesting(0);
+        EXPECT_GE(snapshots.size(), names.size());
+    } else {
+        Traiter();
+    }
     ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
     CommitJournal();
-    const std::string copy = work / "snapshot.img";
-    fs::copy_file(image, copy);
-    const std::string survived = work / "s";
-    fs::create_directory(survived);
-    MountedImage afterPowerCut;
-    ASSERT_EQ(afterPowerCut.Mount(copy, survived), "");
-
-    const std::string p = survived + "/p";
-    for (const std::string& entry : Tree(p)) {
-        SCOPED_TRACE(entry);
-        EXPECT_NE(fs::path(entry).filename().string().front(), '.') << "a temporary file is left";
-        if (fs::is_regular_file(p + "/" + entry)) {
-            EXPECT_GT(fs::file_size(p + "/" + entry), 0u) << "an empty file";
-        }
-    }
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const std::string source = p + "/" + names[i];
-        const std::string backup = p + "/Original_" + names[i];
-        const std::string output = c.mode == Mode::Png ? p + "/" + names[i].substr(0, 1) + ".png" : source;
-        if (fs::exists(backup)) {
-            EXPECT_TRUE(ReadBytes(backup) == originals[i]) << "a backup holds the original";
-        }
-        if (fs::exists(source) && ReadBytes(source) == originals[i])
-            continue; // untouched
-        ASSERT_TRUE(fs::exists(output)) << "neither the original nor its conversion";
-        EXPECT_EQ(DecodeFile(output).image.width, 400) << "a whole, reduced picture";
-        if (c.backups) {
-            EXPECT_TRUE(fs::exists(backup)) << "converted without its backup";
-        }
+    snapshots.push_back(Snapshot());
+    for (const std::string& snapshot : snapshots) {
+        SCOPED_TRACE(snapshot);
+        ExpectEveryPhotoKept(snapshot, c);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PowerCut,
                          testing::Values(PowerCutCase{"JpegWithBackups", Mode::Jpeg, true},
                                          PowerCutCase{"PngWithoutBackups", Mode::Png, false},
-                                         PowerCutCase{"PngWithBackups", Mode::Png, true}),
+                                         PowerCutCase{"PngWithBackups", Mode::Png, true},
+                                         PowerCutCase{"JpegWithBackupsDuringTheRun", Mode::Jpeg, true, true},
+                                         PowerCutCase{"PngWithoutBackupsDuringTheRun", Mode::Png, false, true}),
                          [](const testing::TestParamInfo<PowerCutCase>& info) { return std::string(info.param.name); });
 
 } // namespace

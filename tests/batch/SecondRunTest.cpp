@@ -202,8 +202,8 @@ TEST_F(SecondRun, ASourceChangedDuringItsConversionIsKept)
 {
     testing_support::TempFolder tools;
     SetConverterLocationForTesting(testing_support::WriteStandInScript(
-        tools, "editing", "for last in \"$@\"; do :; done\necho more >> \"$last\"\nexec '" TAVELUNE_BIN_DIR
-                          "/nconvert' \"$@\""));
+        tools, "editing",
+        "for last in \"$@\"; do :; done\necho more >> \"$last\"\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
     Jpeg("a.jpg", 200, 100);
     FConfig->RadioButtonPNG->SetChecked(true);
     FConfig->CheckBox2->SetChecked(false);
