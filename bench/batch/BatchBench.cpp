@@ -2,8 +2,11 @@
 // not to, runs "Traiter" over it: pass 1 only, JPEG, no backup copies (or,
 // with "backup", an "Original_" backup of each image first), so that timing
 // this program with and without the run gives what the run costs per image.
+// With "photos", both passes as a photographer runs them: 1024 px JPEG q80
+// with backups, then 150 px palette PNG thumbnails; timed once on a fresh
+// folder, then again over the folder it has done.
 // Timed from outside (bench/batch/run, hyperfine).
-//   batch_bench <folder> <converter> run|backup|list
+//   batch_bench <folder> <converter> run|backup|photos|list
 #include <cstdio>
 #include <cstring>
 
@@ -21,8 +24,9 @@ int main(int argc, char** argv)
 {
     const bool run = argc == 4 && std::strcmp(argv[3], "run") == 0;
     const bool backup = argc == 4 && std::strcmp(argv[3], "backup") == 0;
-    if (argc != 4 || (!run && !backup && std::strcmp(argv[3], "list") != 0)) {
-        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|list\n");
+    const bool photos = argc == 4 && std::strcmp(argv[3], "photos") == 0;
+    if (argc != 4 || (!run && !backup && !photos && std::strcmp(argv[3], "list") != 0)) {
+        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|photos|list\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,15 +38,20 @@ int main(int argc, char** argv)
     FMain->Show();
     SetConverterLocationForTesting(argv[2]);
     FConfig->CheckBox3->SetChecked(true);
-    FConfig->CheckBox2->SetChecked(false);
-    FConfig->CheckBox4->SetChecked(!backup);
+    FConfig->CheckBox2->SetChecked(photos);
+    FConfig->CheckBox4->SetChecked(!backup && !photos);
     FConfig->EditOriginal->SetText(QStringLiteral("Original_"));
     FConfig->RadioButtonJPEG->SetChecked(true);
-    FConfig->SpinEdit2->SetText(QStringLiteral("64"));
+    FConfig->SpinEdit2->SetText(photos ? QStringLiteral("1024") : QStringLiteral("64"));
     FConfig->SpinEdit3->SetText(QStringLiteral("80"));
+    FConfig->Edit1->SetText(QStringLiteral("TN-"));
+    FConfig->SpinEdit1->SetText(QStringLiteral("150"));
+    FConfig->RadioButton2->SetChecked(true);
+    FConfig->ComboBox2->SetText(QStringLiteral("256"));
+    FConfig->SpinEdit6->SetText(QStringLiteral("9"));
 
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[1]));
-    if (run || backup)
+    if (run || backup || photos)
         FMain->Button1->Click();
     return errors == 0 ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include <QFile>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "batch/ConverterLocation.h"
 #include "batch/ConverterPool.h"
 #include "batch/ConverterReason.h"
+#include "batch/DurationText.h"
 #include "batch/EarlierWork.h"
 #include "batch/FenStatus.h"
 #include "batch/OutputGuard.h"
@@ -42,8 +44,6 @@
 #include "toolkit/MessageBox.h"
 
 namespace {
-
-constexpr std::size_t kFailuresNamed = 5;
 
 bool g_inProgress = false;
 
@@ -157,7 +157,8 @@ public:
           rootError_(errno),
           total_(static_cast<int>(rows.size())),
           folderList_(MakeFolderList(rows)),
-          alreadyDone_(rows.size(), 0)
+          alreadyDone_(rows.size(), 0),
+          passesEnded_(rows.size(), 0)
     {
         for (const TBatchRow& row : rows_)
             readName_.push_back(row.FileName);
@@ -168,7 +169,7 @@ public:
     bool RunPass(TPass pass);
     // The failures met, in the order of the passes and the rows, and what
     // was found done already.
-    void ReportEnd(int passes);
+    void ReportEnd(int passes, std::chrono::steady_clock::duration duration, bool completed);
     int FailureCount() const { return int(failures_.size()); }
 
 private:
@@ -216,8 +217,10 @@ private:
     // What pass 2 reads for each row, in the row's folder: its source, or,
     // once pass 1 has removed that, the file pass 1 wrote in its place.
     std::vector<std::string> readName_;
-    // By row, the passes that found their work done already.
+    // By row, the passes that found their work done already, and the
+    // passes that went through it.
     std::vector<int> alreadyDone_;
+    std::vector<int> passesEnded_;
     // The rows another instance held in some pass.
     std::set<std::size_t> heldElsewhere_;
     std::vector<Failure> failures_;
@@ -256,6 +259,7 @@ bool BatchRun::RunPass(TPass pass)
 
 void BatchRun::ImageEnded(TPass pass, std::size_t index, const RowWork& work, std::string failure, TConverterPool& pool)
 {
+    ++passesEnded_[index];
     if (work.found == RowWork::Found::Done)
         ++alreadyDone_[index];
     else if (work.hold.HeldElsewhere())
@@ -523,36 +527,48 @@ std::string BatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vect
     return {};
 }
 
-void BatchRun::ReportEnd(int passes)
+void BatchRun::ReportEnd(int passes, std::chrono::steady_clock::duration duration, bool completed)
 {
-    // An image counts as done already when every pass found its work done.
-    const auto done = std::count(alreadyDone_.begin(), alreadyDone_.end(), passes);
-    QString notes;
-    if (done > 0)
-        notes += QStringLiteral("%1 image(s) déjà traitée(s) : rien n'y a été changé.").arg(done);
-    if (!heldElsewhere_.empty())
-        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
-            QStringLiteral("%1 image(s) laissée(s) à une autre instance de Tavelune qui les traite.")
-                .arg(heldElsewhere_.size());
-    if (failures_.empty()) {
-        if (!notes.isEmpty())
-            tk::ShowInformationBox(notes);
-        return;
-    }
     std::sort(failures_.begin(), failures_.end());
-    QString text = QStringLiteral("%1 conversion(s) ont échoué :").arg(failures_.size());
-    for (std::size_t i = 0; i < failures_.size() && i < kFailuresNamed; ++i) {
-        const Failure& failure = failures_[i];
-        text += QStringLiteral("\n") + QFile::decodeName(failure.path.c_str()) +
-            (failure.pass == TPass::LargeImages ? QStringLiteral(" (grande image) : ")
-                                                : QStringLiteral(" (vignette) : ")) +
-            QString::fromStdString(FrenchConverterReason(ReasonFor(failure.reason, failure.path)));
+    // Each image once: converted, found done, left to another instance, or
+    // failed (with the reasons of every pass that failed it).
+    int converted = 0, done = 0, failed = 0;
+    QStringList failureLines;
+    for (std::size_t row = 0, next = 0; row < rows_.size(); ++row) {
+        QString line;
+        for (; next < failures_.size() && failures_[next].row == row; ++next) {
+            const Failure& failure = failures_[next];
+            line += (line.isEmpty() ? QFile::decodeName(failure.path.c_str()) : QStringLiteral(" ;")) +
+                (failure.pass == TPass::LargeImages ? QStringLiteral(" (grande image) : ")
+                                                    : QStringLiteral(" (vignette) : ")) +
+                QString::fromStdString(FrenchConverterReason(ReasonFor(failure.reason, failure.path)));
+        }
+        if (!line.isEmpty()) {
+            ++failed;
+            failureLines << line;
+        } else if (heldElsewhere_.contains(row) || passesEnded_[row] < passes) {
+            continue;
+        } else if (alreadyDone_[row] == passes) {
+            ++done;
+        } else {
+            ++converted;
+        }
     }
-    if (failures_.size() > kFailuresNamed)
-        text += QStringLiteral("\net %1 autre(s).").arg(failures_.size() - kFailuresNamed);
-    if (!notes.isEmpty())
-        text += QStringLiteral("\n") + notes;
-    tk::ShowErrorBox(text);
+    // Who cancels a run knows how it ended, unless something failed.
+    if (!completed && failed == 0)
+        return;
+    QStringList summary;
+    summary << (completed ? QStringLiteral("Traitement terminé en %1.") : QStringLiteral("Traitement annulé après %1."))
+                   .arg(DurationText(duration));
+    summary << QStringLiteral("%1 image(s) convertie(s)").arg(converted);
+    if (done > 0)
+        summary << QStringLiteral("%1 image(s) déjà traitée(s) : rien n'y a été changé").arg(done);
+    if (!heldElsewhere_.empty())
+        summary << QStringLiteral("%1 image(s) laissée(s) à une autre instance de Tavelune qui les traite")
+                       .arg(heldElsewhere_.size());
+    if (failed > 0)
+        summary << QStringLiteral("%1 image(s) en échec :").arg(failed);
+    tk::ShowReportBox(failed > 0, summary.join(QStringLiteral("\n")), failureLines.join(QStringLiteral("\n")));
 }
 
 } // namespace
@@ -617,5 +633,5 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& m
     // A cancelled run names the failures it met too; a program that is
     // ending has no one to tell.
     if (const tk::TApplication* application = tk::Application(); !application || !application->Terminated())
-        run.ReportEnd(int(largeImages) + int(thumbnails));
+        run.ReportEnd(int(largeImages) + int(thumbnails), std::chrono::steady_clock::now() - started, completed);
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "toolkit/Application.h"
+#include "toolkit/ReportDialog.h"
 #include "toolkit/TypingThroughBox.h"
 
 namespace tk {
@@ -47,6 +48,14 @@ TMessagePresenter& Presenter()
     return presenter;
 }
 
+// No presenter has been swapped in: the boxes are Qt's.
+bool PresentedWithQt()
+{
+    using Function = void (*)(TMsgIcon, const QString&, const QString&);
+    const Function* function = Presenter().target<Function>();
+    return function && *function == PresentWithQt;
+}
+
 } // namespace
 
 void ShowMessageBox(TMsgIcon icon, const QString& title, const QString& text)
@@ -62,6 +71,20 @@ void ShowInformationBox(const QString& text)
 }
 
 void ShowErrorBox(const QString& text) { ShowMessageBox(TMsgIcon::Error, QStringLiteral("Erreur"), text); }
+
+void ShowReportBox(bool failed, const QString& summary, const QString& details)
+{
+    const TMsgIcon icon = failed ? TMsgIcon::Error : TMsgIcon::Information;
+    const QString title = failed ? QStringLiteral("Erreur") : QStringLiteral("Information");
+    if (!PresentedWithQt()) {
+        ShowMessageBox(icon, title, details.isEmpty() ? summary : summary + QStringLiteral("\n") + details);
+        return;
+    }
+    if (Application() && Application()->Terminated())
+        return;
+    TReportDialog box(icon, title, summary, details, QApplication::activeWindow());
+    box.exec();
+}
 
 TMessagePresenter SetMessagePresenter(TMessagePresenter presenter)
 {

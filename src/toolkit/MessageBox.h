@@ -15,6 +15,12 @@ void ShowMessageBox(TMsgIcon icon, const QString& title, const QString& text);
 void ShowInformationBox(const QString& text);
 void ShowErrorBox(const QString& text);
 
+// The box at the end of a long piece of work: its summary, then a list
+// that scrolls and can be copied (see TReportDialog). Titled "Information",
+// or "Erreur" when `failed`. A presenter swapped in receives the summary and
+// the list as one text, a line apart.
+void ShowReportBox(bool failed, const QString& summary, const QString& details);
+
 // Who presents the box; tests swap in a recorder. Returns the previous one.
 using TMessagePresenter = std::function<void(TMsgIcon icon, const QString& title, const QString& text)>;
 TMessagePresenter SetMessagePresenter(TMessagePresenter presenter);

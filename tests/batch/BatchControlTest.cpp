@@ -316,7 +316,9 @@ TEST_F(BatchControl, EmptyListBeginsAndFinishesEachPassAtOnce)
     EXPECT_TRUE(Tree(photos.path()).empty()) << "no folder created";
     EXPECT_TRUE(FMain->Showing());
     EXPECT_FALSE(FStatus->Showing());
-    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Information");
+    EXPECT_EQ(boxes.boxes[0].text, "Traitement terminé en 0 s.\n0 image(s) convertie(s)");
 }
 
 TEST_F(BatchControl, NoPassTickedIsRefusedAndTouchesNothing)
@@ -346,7 +348,7 @@ struct Collision {
     bool png;
     std::vector<std::string> rows;
     std::vector<std::string> after; // the folder's files afterwards
-    int failures;
+    int failedImages;
 };
 
 void PrintTo(const Collision& c, std::ostream* out) { *out << c.name; }
@@ -366,7 +368,7 @@ TEST_P(Collisions, LaterRowIsNotConvertedAndKeepsItsSource)
     EXPECT_EQ(Tree(photos.path()), c.after);
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("%1 conversion(s) ont échoué :").arg(c.failures)))
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("\n%1 image(s) en échec :\n").arg(c.failedImages)))
         << errors[0].toStdString();
 }
 
@@ -377,12 +379,12 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"a.jpeg", "a.tga"},
                   {"a.jpeg", "a.jpg", "a.tga", "thumbnail", "thumbnail/TN-a.png"},
-                  2},
+                  1},
         // Each rewritten in place, but their thumbnails meet.
         Collision{
             "LetterCaseJpeg", false, {"x.JPG", "x.jpg"}, {"thumbnail", "thumbnail/TN-x.png", "x.JPG", "x.jpg"}, 1},
         Collision{
-            "OtherExtensionsPng", true, {"p.jpg", "p.tga"}, {"p.png", "p.tga", "thumbnail", "thumbnail/TN-p.png"}, 2}),
+            "OtherExtensionsPng", true, {"p.jpg", "p.tga"}, {"p.png", "p.tga", "thumbnail", "thumbnail/TN-p.png"}, 1}),
     [](const testing::TestParamInfo<Collision>& info) { return std::string(info.param.name); });
 
 // Settings that every image would fail with, or that would lose an image
@@ -518,14 +520,17 @@ TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
     const QStringList lines = errors[0].split('\n');
-    ASSERT_EQ(lines.size(), 7) << errors[0].toStdString();
-    EXPECT_EQ(lines[0], "6 conversion(s) ont échoué :");
-    EXPECT_EQ(lines[1], QString::fromStdString(photos / "bad1.jpg") + " (grande image) : cannot decode the picture");
-    EXPECT_EQ(lines[2],
+    // The summary, then every failure, each image once.
+    ASSERT_EQ(lines.size(), 9) << errors[0].toStdString();
+    EXPECT_EQ(lines[0], "Traitement terminé en 0 s.");
+    EXPECT_EQ(lines[1], "1 image(s) convertie(s)");
+    EXPECT_EQ(lines[2], "6 image(s) en échec :");
+    EXPECT_EQ(lines[3], QString::fromStdString(photos / "bad1.jpg") + " (grande image) : cannot decode the picture");
+    EXPECT_EQ(lines[4],
               QString::fromStdString(photos / "none.tga") +
                   " (grande image) : le convertisseur n'a écrit aucun fichier " +
                   QString::fromStdString(photos / "none.jpg"));
-    EXPECT_EQ(lines[6], "et 1 autre(s).");
+    EXPECT_EQ(lines[8], QString::fromStdString(photos / "bad5.jpg") + " (grande image) : cannot decode the picture");
     EXPECT_TRUE(FMain->Showing()) << "the box comes once the main window is back";
 
     // Without any converter, every image fails at once.

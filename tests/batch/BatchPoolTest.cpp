@@ -328,10 +328,10 @@ TEST_F(BatchPool, FailuresAreListedInTheOrderOfTheRows)
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
     const QStringList lines = errors[0].split('\n');
-    ASSERT_EQ(lines.size(), 4) << errors[0].toStdString();
+    ASSERT_EQ(lines.size(), 6) << errors[0].toStdString();
     for (int i = 1; i <= 3; ++i)
-        EXPECT_TRUE(lines[i].startsWith(QString::fromStdString(photos / ("bad" + std::to_string(i) + ".jpg"))))
-            << lines[i].toStdString();
+        EXPECT_TRUE(lines[i + 2].startsWith(QString::fromStdString(photos / ("bad" + std::to_string(i) + ".jpg"))))
+            << lines[i + 2].toStdString();
 }
 
 } // namespace

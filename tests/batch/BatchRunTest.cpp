@@ -140,13 +140,14 @@ TEST_F(BatchRun, PngModeReplacesSourcesOnlyOnceTheirPngIsWritten)
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
     const QStringList lines = errors[0].split('\n');
-    ASSERT_EQ(lines.size(), 3) << errors[0].toStdString();
-    EXPECT_EQ(lines[0], "2 conversion(s) ont échoué :");
-    // Each line names the image once, then the converter's own reason.
+    ASSERT_EQ(lines.size(), 4) << errors[0].toStdString();
+    EXPECT_EQ(lines[2], "1 image(s) en échec :");
+    // The image named once, then each pass's own reason.
     const QString brokenPath = QString::fromStdString(photos / "broken.jpg");
     for (const auto& [line, pass] :
-         {std::pair{lines[1], " (grande image) : "}, std::pair{lines[2], " (vignette) : "}}) {
-        EXPECT_TRUE(line.startsWith(brokenPath + pass)) << line.toStdString();
+         {std::pair{lines[3], " (grande image) : "}, std::pair{lines[3], " ; (vignette) : "}}) {
+        EXPECT_TRUE(line.startsWith(brokenPath + " (grande image) : ")) << line.toStdString();
+        EXPECT_TRUE(line.contains(pass)) << line.toStdString();
         EXPECT_EQ(line.count(brokenPath), 1) << line.toStdString();
         EXPECT_FALSE(line.contains("nconvert")) << line.toStdString();
         EXPECT_GT(line.size(), brokenPath.size() + int(std::strlen(pass))) << "the reason is kept";
@@ -239,8 +240,7 @@ TEST_F(BatchRun, FullDiskFailsTheImageKeepsItsSourceWholeAndGoesOn)
     EXPECT_EQ(SizeOf(photos / "plain.jpg"), std::make_pair(300, 300)) << "the run goes on";
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(
-        errors[0].startsWith("1 conversion(s) ont échoué :\n" + QString::fromStdString(photos / "detailed.jpg")))
+    EXPECT_TRUE(errors[0].contains("\n1 image(s) en échec :\n" + QString::fromStdString(photos / "detailed.jpg")))
         << errors[0].toStdString();
 }
 
@@ -270,8 +270,8 @@ TEST_P(SourceChangedAfterTheScan, FailsThatImageAndGoesOn)
     EXPECT_EQ(SizeOf(photos / "fine.jpg"), std::make_pair(64, 64));
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
-    const QString expected = "1 conversion(s) ont échoué :\n" + QString::fromStdString(changed) + " (grande image) : ";
-    EXPECT_TRUE(errors[0].startsWith(expected)) << errors[0].toStdString();
+    const QString expected = "\n1 image(s) en échec :\n" + QString::fromStdString(changed) + " (grande image) : ";
+    EXPECT_TRUE(errors[0].contains(expected)) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.reason))) << errors[0].toStdString();
     EXPECT_FALSE(Exists(photos / "Original_changed.jpg")) << "a failed conversion leaves no backup";
 }
@@ -316,7 +316,7 @@ TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)
     EXPECT_EQ(Tree(folder), (std::vector<std::string>{"a.jpg"}));
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].startsWith("2 conversion(s) ont échoué :")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("\n1 image(s) en échec :\n")) << errors[0].toStdString();
 }
 
 // The real converter, quick as it is: once "Annuler" or "Pause" is clicked,
@@ -404,7 +404,8 @@ TEST_F(BatchRun, ASecondRunChangesNothingAndNeverReplacesABackup)
     EXPECT_EQ(ReadBytes(photos / "a.jpg"), firstResult);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Information");
-    EXPECT_TRUE(boxes.boxes[0].text.startsWith("5 image(s) déjà traitée(s)")) << boxes.boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[0].text.contains("\n0 image(s) convertie(s)\n5 image(s) déjà traitée(s)"))
+        << boxes.boxes[0].text.toStdString();
 
     Jpeg("a.jpg", 300, 100);
     FMain->ListView1->Clear();

@@ -106,7 +106,7 @@ TEST_P(EveryDisk, ARunKeepsEveryOriginalAndASecondRunChangesNothing)
     const std::vector<QString> errors = ErrorTexts();
     if (caseInsensitive) {
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_TRUE(errors[0].startsWith("2 conversion(s) ont échoué")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("\n1 image(s) en échec :\n")) << errors[0].toStdString();
         EXPECT_FALSE(errors[0].contains("A.JPG")) << errors[0].toStdString();
     } else {
         EXPECT_TRUE(errors.empty()) << errors[0].toStdString();

@@ -95,7 +95,8 @@ TEST_F(SecondRun, ChangesNoByteInAnyMode)
         if (listed.empty())
             continue; // a PNG run left no picture that a scan lists
         ASSERT_EQ(InformationTexts().size(), 1u);
-        EXPECT_TRUE(InformationTexts()[0].startsWith(QString::number(listed.size()) + " image(s) déjà traitée(s)"))
+        EXPECT_TRUE(InformationTexts()[0].contains("\n0 image(s) convertie(s)\n" + QString::number(listed.size()) +
+                                                   " image(s) déjà traitée(s)"))
             << InformationTexts()[0].toStdString();
     }
 }

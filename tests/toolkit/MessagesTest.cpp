@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include "toolkit/Cursor.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Form.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/ReportDialog.h"
 
 namespace {
 
@@ -52,6 +56,34 @@ TEST(MessageBox, TheRealBoxHasIconTitleTextAndOneOkAndWaitsUntilDismissed)
     EXPECT_EQ(seenText, "Recherche terminée");
     EXPECT_EQ(seenIcon, QMessageBox::Information);
     EXPECT_EQ(buttons, 1);
+}
+
+// The box at the end of a run, for real: its summary above a list that
+// scrolls, Ctrl+C copying the whole text, "Erreur" when something failed,
+// and its OK closing it.
+TEST(MessageBox, TheRealReportBoxListsTheDetailsAndCopiesItsWholeText)
+{
+    tk::TApplication application;
+    QString title, copied;
+    bool listShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = dynamic_cast<tk::TReportDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        listShown = box->findChild<QPlainTextEdit*>() != nullptr;
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    closer.start(0);
+    tk::ShowReportBox(true, "Traitement terminé en 3 s.\n2 image(s) en échec :", "/a.jpg : r1\n/b.jpg : r2");
+    closer.stop();
+    EXPECT_EQ(title, "Erreur");
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(copied, "Traitement terminé en 3 s.\n2 image(s) en échec :\n/a.jpg : r1\n/b.jpg : r2");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK closes it";
 }
 
 // A box that comes up while the user types into an edit: a key that types
