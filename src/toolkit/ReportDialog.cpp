@@ -34,7 +34,7 @@ TReportDialog::TReportDialog(TMsgIcon icon, const QString& title, const QString&
     if (!details.isEmpty()) {
         details_ = new QPlainTextEdit(details, this);
         details_->setReadOnly(true);
-        details_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        details_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         // Room for about ten lines of eighty characters; the rest scrolls.
         const QFontMetrics metrics(details_->font());
         details_->setMinimumSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 10);
