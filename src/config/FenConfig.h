@@ -51,6 +51,8 @@ public:
     tk::TLabel* Label8;
     tk::TSpinEdit* SpinEdit4;
     tk::TComboBox* ComboBox1;
+    // Below both groups; it applies to the thumbnails' pass too.
+    tk::TCheckBox* CheckBox5; // never enlarge
 
     // "Vignettes": pass 2, the thumbnails.
     tk::TTabSheet* TabSheet3;

@@ -1,5 +1,6 @@
 #include "converter/Convert.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -48,9 +49,14 @@ Size TargetSize(const Options& options, Size upright)
 {
     if (options.width == 0)
         return upright;
-    if (!options.keepRatio)
-        return {options.width, options.height};
-    return imaging::FitWithin(upright.width, upright.height, options.width, options.height);
+    const Size asked = options.keepRatio
+        ? imaging::FitWithin(upright.width, upright.height, options.width, options.height)
+        : Size{options.width, options.height};
+    // A fitted size is either no larger than the picture on both sides or
+    // no smaller on both: the smaller of each side keeps the proportions.
+    if (options.neverEnlarge)
+        return {std::min(asked.width, upright.width), std::min(asked.height, upright.height)};
+    return asked;
 }
 
 Status Encode(const Options& options, const imaging::Image& image, const imaging::Metadata& metadata,
@@ -106,7 +112,10 @@ Status ConvertSteps(const Options& options, Size& picture)
     if (orientation != 1)
         if (Status turn = imaging::MakeUpright(image, orientation, image); !turn)
             return StepFailed(options.source, turn, target);
-    if (options.sharpen)
+    // A picture kept at its size keeps its pixels: sharpening it would only
+    // add a halo, once more at every later run.
+    const bool keptAsItIs = options.neverEnlarge && target == Upright(stored, orientation);
+    if (options.sharpen && !keptAsItIs)
         if (Status sharpen = imaging::Sharpen(image); !sharpen)
             return FailedOn(options.source, sharpen.message());
     imaging::ResetExifOrientation(decoded.metadata.exif);

@@ -66,6 +66,8 @@ private:
             return o.keepRatio = true;
         if (name == "-edetail")
             return o.sharpen = true;
+        if (name == "-noenlarge")
+            return o.neverEnlarge = true;
         if (name == "-resize")
             return Number("-resize width", imaging::kSideRange, o.width) &&
                 Number("-resize height", imaging::kSideRange, o.height);
@@ -175,8 +177,12 @@ permissions).
   -o OUTPUT         output path (required)
   -resize W H       target size, each 1..1048576; without it the size is kept
   -ratio            keep the proportions: fit within W x H (the longer side
-                    meets the box; small pictures are enlarged); without it
-                    the picture is stretched to exactly W x H
+                    meets the box; small pictures are enlarged, unless
+                    -noenlarge); without it the picture is stretched to
+                    exactly W x H
+  -noenlarge        never enlarge: a picture already within W x H keeps its
+                    size and is not sharpened; without -ratio, each side is
+                    at most the picture's own
   -rtype FILTER     linear (default, a triangle filter), cubic, lanczos, box
                     or nearest; reductions are antialiased
   -edetail          sharpen lightly after resizing: an unsharp mask that moves

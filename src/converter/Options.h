@@ -15,6 +15,7 @@ struct Options {
     std::string output;
     std::string source;
     bool keepRatio = false;
+    bool neverEnlarge = false; // no side of the output exceeds the picture's
     int width = 0;
     int height = 0;
     imaging::Filter filter = imaging::Filter::Linear;

@@ -146,7 +146,7 @@ TEST_F(BatchRun, PngModeReplacesSourcesOnlyOnceTheirPngIsWritten)
     FConfig->CheckBox4->SetChecked(true);
     FConfig->RadioButton1->SetChecked(true);
     Jpeg("one.jpg", 120, 60);
-    Tga("two.tga", 30, 60);
+    Tga("two.tga", 60, 120);
     WriteBytes(photos / "broken.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
     const Bytes broken = ReadBytes(photos / "broken.jpg");
     for (const char* file : {"one.jpg", "two.tga", "broken.jpg"})
@@ -227,6 +227,34 @@ TEST_F(BatchRun, FirstStartSettingsGiveTheDesignedResult)
     EXPECT_EQ(PngColourType(photos / "thumbnail/TN-scan.png"), 3);
 }
 
+// « Ne pas agrandir les petites images » holds for both passes; unticked,
+// small pictures are enlarged to the size.
+TEST_F(BatchRun, TheNeverEnlargeBoxHoldsForBothPasses)
+{
+    using Size = std::pair<int, int>;
+    struct Case {
+        bool ticked;
+        Size small, smallThumbnail, largeThumbnail;
+    };
+    for (const Case& c : {Case{true, {40, 30}, {40, 30}, {64, 32}}, Case{false, {64, 48}, {100, 75}, {100, 50}}}) {
+        SCOPED_TRACE(c.ticked);
+        TempFolder folder;
+        WriteBytes(folder / "small.jpg", JpegFixture(40, 30));
+        WriteBytes(folder / "large.jpg", JpegFixture(200, 100));
+        FMain->ListView1->Clear();
+        List(folder.path(), "small.jpg");
+        List(folder.path(), "large.jpg");
+        FConfig->CheckBox5->SetChecked(c.ticked);
+        FConfig->SpinEdit1->SetText(QStringLiteral("100"));
+        Traiter();
+        EXPECT_TRUE(ErrorTexts().empty());
+        EXPECT_EQ(SizeOf(folder / "small.jpg"), c.small);
+        EXPECT_EQ(SizeOf(folder / "large.jpg"), Size(64, 32));
+        EXPECT_EQ(SizeOf(folder / "thumbnail/TN-small.png"), c.smallThumbnail);
+        EXPECT_EQ(SizeOf(folder / "thumbnail/TN-large.png"), c.largeThumbnail);
+    }
+}
+
 TEST_F(BatchRun, LetterCaseFoldersEachGetTheirThumbnails)
 {
     photos.folder("Photos");
@@ -288,8 +316,8 @@ TEST_P(SourceChangedAfterTheScan, FailsThatImageAndGoesOn)
     const ChangedSource& c = GetParam();
     FConfig->CheckBox4->SetChecked(!c.backup);
     FConfig->CheckBox2->SetChecked(false);
-    const std::string changed = Jpeg("changed.jpg", 40, 40);
-    Jpeg("fine.jpg", 40, 40);
+    const std::string changed = Jpeg("changed.jpg", 80, 80);
+    Jpeg("fine.jpg", 80, 80);
     ListFile("changed.jpg");
     ListFile("fine.jpg");
     c.change(changed);
