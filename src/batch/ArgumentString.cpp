@@ -52,6 +52,10 @@ void AddChoices(TArgumentString& arguments, const TConverterChoices& choices)
 {
     if (choices.neverEnlarge)
         arguments.Text(" -noenlarge");
+    if (choices.keepDate)
+        arguments.Text(" -keepdate");
+    if (choices.removeGps)
+        arguments.Text(" -nogps");
 }
 
 } // namespace

@@ -36,6 +36,8 @@ private:
 // before the source when chosen.
 struct TConverterChoices {
     bool neverEnlarge = false; // -noenlarge
+    bool keepDate = false;     // -keepdate: the output takes the source's times
+    bool removeGps = false;    // -nogps: no GPS position in the output's metadata
 };
 
 // The converter's three command lines. The size names the length of the

@@ -33,7 +33,7 @@ TPassSettings LargeImageSettings()
             SettingText(FConfig->SpinEdit3->Text()),
             SettingText(FConfig->ComboBox1->Text()),
             SettingText(FConfig->SpinEdit4->Text()),
-            {FConfig->CheckBox5->Checked()}};
+            {FConfig->CheckBox5->Checked(), FConfig->CheckBox7->Checked(), FConfig->CheckBox6->Checked()}};
 }
 
 TPassSettings ThumbnailSettings()
@@ -43,5 +43,5 @@ TPassSettings ThumbnailSettings()
             SettingText(FConfig->SpinEdit5->Text()),
             SettingText(FConfig->ComboBox2->Text()),
             SettingText(FConfig->SpinEdit6->Text()),
-            {FConfig->CheckBox5->Checked()}};
+            {FConfig->CheckBox5->Checked(), false, FConfig->CheckBox6->Checked()}};
 }

@@ -17,7 +17,9 @@ struct TPassSettings {
     std::string quality;
     std::string colours;
     std::string compressionLevel;
-    // The check boxes below the groups of "Grandes Images", for both passes.
+    // The check boxes below the groups of "Grandes Images": never enlarge
+    // and the GPS position for both passes, the date for the photos only
+    // (a thumbnail is a new file, dated when it is made).
     TConverterChoices choices;
 };
 

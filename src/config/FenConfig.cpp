@@ -65,7 +65,7 @@ TFConfig::TFConfig(tk::TComponent* Owner) : tk::TForm(Owner, "FConfig")
 {
     SetCaption(QStringLiteral("Configuration"));
     SetPosition(tk::TPosition::ScreenCenter);
-    SetClientSize(306, 270);
+    SetClientSize(306, 310);
     SetBorderStyle(tk::TFormBorderStyle::Single);
 
     PageControl1 = new tk::TPageControl(this, this, "PageControl1");
@@ -122,6 +122,11 @@ void TFConfig::CreateLargeImagesTab()
     CheckBox5 = PlaceCaptioned<tk::TCheckBox>(this, TabSheet2, "CheckBox5", 12, 184, 281, 17,
                                               "Ne pas agrandir les petites images");
     CheckBox5->SetChecked(true);
+    CheckBox6 =
+        PlaceCaptioned<tk::TCheckBox>(this, TabSheet2, "CheckBox6", 12, 204, 281, 17, "Retirer la position GPS");
+    CheckBox7 =
+        PlaceCaptioned<tk::TCheckBox>(this, TabSheet2, "CheckBox7", 12, 224, 281, 17, "Garder la date des photos");
+    CheckBox7->SetChecked(true);
 }
 
 void TFConfig::CreateThumbnailsTab()

@@ -159,7 +159,8 @@ imaging::Status CheckTarget(const std::string& target, Replaced& replaced)
 
 } // namespace
 
-imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes)
+imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes,
+                                    const struct stat* times)
 {
     Replaced replaced;
     if (imaging::Status check = CheckTarget(target, replaced); !check)
@@ -178,6 +179,9 @@ imaging::Status WriteFileAtomically(const std::string& target, std::span<const s
         (void)file.TakeOwnerOf(replaced.status);
     if (const int error = file.SetMode(mode); error != 0)
         return Failure("cannot set permissions", error);
+    if (times)
+        if (const int error = file.SetTimesOf(*times); error != 0)
+            return Failure("cannot set the date", error);
     if (const int error = temporary.Replace(); error != 0)
         return Failure("cannot replace", error);
     return imaging::Status::Ok();

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +19,9 @@ namespace converter {
 // are refused. On any failure, or if a signal ends the process during the
 // write, nothing of the new file is left and the target is as it was; a
 // file-size limit makes the write fail instead of ending the process.
-imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes);
+// Given `times`, the new file takes its access and modification times
+// before it takes the target's name.
+imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes,
+                                    const struct stat* times = nullptr);
 
 } // namespace converter

@@ -1,11 +1,14 @@
 #include "converter/Convert.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <utility>
 
 #include "converter/AtomicWrite.h"
-#include "imaging/Exif.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
 #include "imaging/JpegDecoder.h"
@@ -13,6 +16,7 @@
 #include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
 #include "imaging/OutOfMemory.h"
+#include "imaging/OutputMetadata.h"
 #include "imaging/PngEncoder.h"
 #include "imaging/ReadFile.h"
 #include "imaging/Resize.h"
@@ -74,6 +78,9 @@ Status ConvertSteps(const Options& options, Size& picture)
 {
     imaging::Decoded decoded;
     Size stored;
+    struct stat sourceTimes {};
+    if (options.keepDate && ::stat(options.source.c_str(), &sourceTimes) != 0)
+        return FailedOn(options.source, std::strerror(errno));
     {
         std::vector<std::uint8_t> data;
         if (Status read = imaging::ReadWholeFile(options.source, data); !read)
@@ -118,12 +125,12 @@ Status ConvertSteps(const Options& options, Size& picture)
     if (options.sharpen && !keptAsItIs)
         if (Status sharpen = imaging::Sharpen(image); !sharpen)
             return FailedOn(options.source, sharpen.message());
-    imaging::ResetExifOrientation(decoded.metadata.exif);
+    decoded.metadata = imaging::OutputMetadata(std::move(decoded.metadata), target, options.removeGps);
 
     std::vector<std::uint8_t> encoded;
     if (Status encode = Encode(options, image, decoded.metadata, encoded); !encode)
         return FailedOn(options.output, encode.message());
-    if (Status write = WriteFileAtomically(options.output, encoded); !write)
+    if (Status write = WriteFileAtomically(options.output, encoded, options.keepDate ? &sourceTimes : nullptr); !write)
         return FailedOn(options.output, write.message());
     return Status::Ok();
 }

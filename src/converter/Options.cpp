@@ -68,6 +68,10 @@ private:
             return o.sharpen = true;
         if (name == "-noenlarge")
             return o.neverEnlarge = true;
+        if (name == "-keepdate")
+            return o.keepDate = true;
+        if (name == "-nogps")
+            return o.removeGps = true;
         if (name == "-resize")
             return Number("-resize width", imaging::kSideRange, o.width) &&
                 Number("-resize height", imaging::kSideRange, o.height);
@@ -191,12 +195,18 @@ permissions).
   -colors N         PNG palette of at most N colours, 2..256 (dithered);
                     without it the PNG is truecolour
   -clevel N         PNG zlib compression level 0..9, default 6
+  -keepdate         give OUTPUT the access and modification times SOURCE had
+                    (set before OUTPUT takes its name)
+  -nogps            leave the GPS position out: the EXIF GPS IFD and the XMP
+                    exif:GPS* properties
   -h                show this text
   --version         show the version
 
 The picture is turned upright as its EXIF orientation says, and the size
 rules apply to the upright picture. EXIF, XMP and ICC profile are carried
-over; the EXIF orientation written is 1.
+over; the EXIF written gives orientation 1 and the output's size, and has
+no embedded thumbnail. An EXIF block that cannot be read whole is left
+out, and so is an XMP packet that -nogps cannot read.
 
 Exit status: 0 done (nothing printed); 1 the conversion failed (one line
 names the file and the reason; nothing is written); 2 a bad command line

@@ -20,6 +20,8 @@ struct Options {
     int height = 0;
     imaging::Filter filter = imaging::Filter::Linear;
     bool sharpen = false;
+    bool keepDate = false;  // the output takes the source's access and modification times
+    bool removeGps = false; // no GPS position in the output's metadata
     int quality = 90;
     int colors = 0; // 0: truecolour PNG
     int compressionLevel = 6;

@@ -62,11 +62,12 @@ TEST(ArgumentString, PngTemplateIsTheSequenceOfItsPieces)
 // The run's choices come after the pass's own options, the source last.
 TEST(ArgumentString, ChoicesComeLastBeforeTheSource)
 {
-    const TConverterChoices all{.neverEnlarge = true};
+    const TConverterChoices all{.neverEnlarge = true, .keepDate = true, .removeGps = true};
     EXPECT_EQ(JpegArgumentString("/p/a.jpg", "150", "80", "/p/a.tga", all).Line(),
-              " -out jpeg -o \"/p/a.jpg\" -ratio -resize 150 150 -rtype linear -edetail -q 80 -noenlarge \"/p/a.tga\"");
+              " -out jpeg -o \"/p/a.jpg\" -ratio -resize 150 150 -rtype linear -edetail -q 80 -noenlarge -keepdate "
+              "-nogps \"/p/a.tga\"");
     const Strings png = PngArgumentString("/p/a.png", "150", "256", "9", "/p/a.jpg", all).Arguments();
-    EXPECT_EQ(Strings(png.end() - 2, png.end()), (Strings{"-noenlarge", "/p/a.jpg"}));
+    EXPECT_EQ(Strings(png.end() - 4, png.end()), (Strings{"-noenlarge", "-keepdate", "-nogps", "/p/a.jpg"}));
 }
 
 TEST(ArgumentString, PreviewTemplateHasTwoBlanksBeforeTheSource)

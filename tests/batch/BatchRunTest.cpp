@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "../imaging/TiffBuilder.h"
 #include "BatchFixture.h"
 #include "StandInConverter.h"
 #include "batch/ConverterPool.h"
@@ -252,6 +253,45 @@ TEST_F(BatchRun, TheNeverEnlargeBoxHoldsForBothPasses)
         EXPECT_EQ(SizeOf(folder / "large.jpg"), Size(64, 32));
         EXPECT_EQ(SizeOf(folder / "thumbnail/TN-small.png"), c.smallThumbnail);
         EXPECT_EQ(SizeOf(folder / "thumbnail/TN-large.png"), c.largeThumbnail);
+    }
+}
+
+// « Garder la date des photos » gives each rewritten photo its original's
+// modification time (thumbnails are new files); « Retirer la position GPS »
+// leaves the position out of both.
+TEST_F(BatchRun, TheDateAndGpsBoxesReachBothPasses)
+{
+    struct Case {
+        bool keepDate, removeGps, png;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.keepDate) + std::to_string(c.removeGps) + std::to_string(c.png));
+        TempFolder folder;
+        imaging::Metadata metadata;
+        metadata.exif = imaging::test::CameraExif(false).block;
+        WriteBytes(folder / "photo.jpg", JpegFixture(200, 100, 0, metadata));
+        const timespec old[2] = {{1000000000, 5}, {1000000000, 5}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "photo.jpg").c_str(), old, 0), 0);
+        FMain->ListView1->Clear();
+        List(folder.path(), "photo.jpg");
+        FConfig->CheckBox7->SetChecked(c.keepDate);
+        FConfig->CheckBox6->SetChecked(c.removeGps);
+        (c.png ? FConfig->RadioButtonPNG : FConfig->RadioButtonJPEG)->SetChecked(true);
+        Traiter();
+        ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+
+        const std::string photo = folder / (c.png ? "photo.png" : "photo.jpg");
+        const std::string thumbnail = folder / "thumbnail/TN-photo.png";
+        struct stat written {};
+        ASSERT_EQ(::stat(photo.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mtim.tv_sec == old[1].tv_sec && written.st_mtim.tv_nsec == 5, c.keepDate);
+        ASSERT_EQ(::stat(thumbnail.c_str(), &written), 0);
+        EXPECT_NE(written.st_mtim.tv_sec, old[1].tv_sec);
+        for (const std::string& output : {photo, thumbnail}) {
+            const auto exif = imaging::test::ReadTiffStrictly(DecodeFile(output).metadata.exif);
+            ASSERT_TRUE(exif) << output;
+            EXPECT_EQ(exif->count("gps"), c.removeGps ? 0u : 1u) << output;
+        }
     }
 }
 
