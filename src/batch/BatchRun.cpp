@@ -387,6 +387,7 @@ void RunBatch(std::vector<TBatchRow> rows, tk::TForm& mainWindow, const std::fun
     CancelRequested = false;
     disableCommands();
     mainWindow.Hide();
+    FStatus->BeginRun();
     FStatus->Show();
     ConverterPath = ConverterLocation();
 
