@@ -69,6 +69,8 @@ public:
         // A GPS IFD that goes need not be sound; what can be found of it goes.
         if (!rewrite.removeGps && !Follow(*ifd0, kGpsIfd, gps))
             return {};
+        if (!Apart({*ifd0, exif, interop, gps}))
+            return {};
         Ifd first = *ifd0;
 
         DropThumbnail(first);
@@ -131,6 +133,32 @@ private:
         for (std::size_t i = 0; i < ifd.count; ++i)
             if (const Span value = ValueOf(ifd.Entry(i)); !Fits(value.offset, value.length))
                 return false;
+        return true;
+    }
+
+    static bool Overlap(Span a, Span b) { return a.offset < b.offset + b.length && b.offset < a.offset + a.length; }
+
+    // Whether the IFDs that stay lie apart: no table shares a byte with
+    // another, nor with a value that lies outside its entry, since an edit
+    // of one would then change the other.
+    bool Apart(const std::vector<std::optional<Ifd>>& ifds) const
+    {
+        for (std::size_t i = 0; i < ifds.size(); ++i) {
+            if (!ifds[i])
+                continue;
+            for (std::size_t j = 0; j < ifds.size(); ++j) {
+                if (!ifds[j])
+                    continue;
+                if (j > i && Overlap(ifds[i]->Table(), ifds[j]->Table()))
+                    return false;
+                for (std::size_t e = 0; e < ifds[j]->count; ++e) {
+                    const std::size_t entry = ifds[j]->Entry(e);
+                    if (const Span value = ValueOf(entry);
+                        value.offset != entry + 8 && Overlap(ifds[i]->Table(), value))
+                        return false;
+                }
+            }
+        }
         return true;
     }
 

@@ -226,6 +226,17 @@ INSTANTIATE_TEST_SUITE_P(
                    b.Put32(TiffBuilder::ValueField(exif, 3), std::uint32_t(b.bytes.size()));
                },
                false, true},
+        // A value or an IFD that shares the bytes of a table.
+        Damage{"valueInsideTheTable",
+               [](TiffBuilder& b, const CameraExifBlock& c) {
+                   b.Put32(TiffBuilder::ValueField(c.ifd0, 2), std::uint32_t(c.ifd0 + 4));
+               },
+               false, true},
+        Damage{"exifIsIfd0",
+               [](TiffBuilder& b, const CameraExifBlock& c) {
+                   b.Put32(PointerField(c, kExifPointer, BigEndian(b)), std::uint32_t(c.ifd0));
+               },
+               false, true},
         Damage{"keptGpsOutside",
                [](TiffBuilder& b, const CameraExifBlock& c) {
                    b.Put32(PointerField(c, kGpsPointer, BigEndian(b)), 0xFFFF);
