@@ -54,25 +54,42 @@ std::vector<std::string> TArgumentString::Arguments() const
     return arguments;
 }
 
+namespace {
+
+void AddChoices(TArgumentString& arguments, const TConverterChoices& choices)
+{
+    if (choices.neverEnlarge)
+        arguments.Text(" -noenlarge");
+    if (choices.keepDate)
+        arguments.Text(" -keepdate");
+    if (choices.removeGps)
+        arguments.Text(" -nogps");
+}
+
+} // namespace
+
 TArgumentString JpegArgumentString(const std::string& outputPath, const std::string& size, const std::string& quality,
-                                   const std::string& sourcePath)
+                                   const std::string& sourcePath, const TConverterChoices& choices)
 {
     TArgumentString arguments;
     arguments.Text(" -out jpeg -o ").Path(outputPath);
     arguments.Text(" -ratio -resize ").Setting(size).Text(" ").Setting(size);
     arguments.Text(" -rtype linear -edetail -q ").Setting(quality);
+    AddChoices(arguments, choices);
     arguments.Text(" ").Path(sourcePath);
     return arguments;
 }
 
 TArgumentString PngArgumentString(const std::string& outputPath, const std::string& size, const std::string& colours,
-                                  const std::string& compressionLevel, const std::string& sourcePath)
+                                  const std::string& compressionLevel, const std::string& sourcePath,
+                                  const TConverterChoices& choices)
 {
     TArgumentString arguments;
     arguments.Text(" -out png -o ").Path(outputPath);
     arguments.Text(" -ratio -resize ").Setting(size).Text(" ").Setting(size);
     arguments.Text(" -rtype linear -edetail -colors ").Setting(colours);
     arguments.Text(" -clevel ").Setting(compressionLevel);
+    AddChoices(arguments, choices);
     arguments.Text(" ").Path(sourcePath);
     return arguments;
 }

@@ -35,12 +35,21 @@ private:
     std::vector<Piece> pieces_;
 };
 
+// The converter's options a run adds to a pass's own, each given last
+// before the source when chosen.
+struct TConverterChoices {
+    bool neverEnlarge = false; // -noenlarge
+    bool keepDate = false;     // -keepdate: the output takes the source's times
+    bool removeGps = false;    // -nogps: no GPS position in the output's metadata
+};
+
 // The converter's three command lines. The size names the length of the
 // longer side; the templates give it twice, as width and height.
 TArgumentString JpegArgumentString(const std::string& outputPath, const std::string& size, const std::string& quality,
-                                   const std::string& sourcePath);
+                                   const std::string& sourcePath, const TConverterChoices& choices = {});
 TArgumentString PngArgumentString(const std::string& outputPath, const std::string& size, const std::string& colours,
-                                  const std::string& compressionLevel, const std::string& sourcePath);
+                                  const std::string& compressionLevel, const std::string& sourcePath,
+                                  const TConverterChoices& choices = {});
 // The thumbnail view's preview: always JPEG, quality 40, fitted within
 // `pixels` x `pixels`: 100, the side of a cell, times the screen's device
 // pixel ratio, so that it is drawn sharp.

@@ -94,9 +94,10 @@ std::optional<TArgumentString> ArgumentsFor(const TPassSettings& settings, const
                                             const std::string& source)
 {
     if (settings.format == TOutputFormat::Jpeg)
-        return JpegArgumentString(output, settings.size, settings.quality, source);
+        return JpegArgumentString(output, settings.size, settings.quality, source, settings.choices);
     if (settings.format == TOutputFormat::Png)
-        return PngArgumentString(output, settings.size, settings.colours, settings.compressionLevel, source);
+        return PngArgumentString(output, settings.size, settings.colours, settings.compressionLevel, source,
+                                 settings.choices);
     return std::nullopt;
 }
 
@@ -615,6 +616,7 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& m
     CancelRequested = false;
     disableCommands();
     mainWindow.Hide();
+    FStatus->BeginRun();
     FStatus->Show();
     ConverterPath = ConverterLocation();
 

@@ -67,6 +67,7 @@ const Message kMessages[] = {
     {R"(cannot write: (.+))", "écriture impossible : ", true},
     {R"(cannot create a file in its folder: (.+))", "impossible de créer un fichier dans son dossier : ", true},
     {R"(cannot set permissions: (.+))", "impossible de régler les droits d'accès : ", true},
+    {R"(cannot set the date: (.+))", "impossible de régler la date du fichier : ", true},
     {R"(cannot flush to disk: (.+))", "impossible d'inscrire le fichier sur le disque : ", true},
     {R"(cannot replace: (.+))", "impossible de remplacer le fichier : ", true},
     {R"(cannot place: (.+))", "impossible de placer le fichier : ", true},

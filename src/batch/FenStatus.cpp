@@ -8,17 +8,15 @@ using namespace std::placeholders;
 
 namespace {
 const QColor kRed(255, 0, 0);
-}
 
-QString ToProcessText(int total) { return QStringLiteral("Nombre d'image(s) à traiter : ") + QString::number(total); }
-QString DoneText(int processed)
-{
-    return QStringLiteral("Nombre d'image(s) traitée(s) : ") + QString::number(processed);
-}
-QString RemainingText(int remaining)
-{
-    return QStringLiteral("Nombre d'image(s) restante(s) : ") + QString::number(remaining);
-}
+const QString kToProcess = QStringLiteral("Nombre d'image(s) à traiter :");
+const QString kDone = QStringLiteral("Nombre d'image(s) traitée(s) :");
+const QString kRemaining = QStringLiteral("Nombre d'image(s) restante(s) :");
+} // namespace
+
+QString ToProcessText(int total) { return kToProcess + ' ' + QString::number(total); }
+QString DoneText(int processed) { return kDone + ' ' + QString::number(processed); }
+QString RemainingText(int remaining) { return kRemaining + ' ' + QString::number(remaining); }
 
 TFStatus::TFStatus(tk::TComponent* Owner) : tk::TForm(Owner, "FStatus")
 {
@@ -26,20 +24,22 @@ TFStatus::TFStatus(tk::TComponent* Owner) : tk::TForm(Owner, "FStatus")
     SetPosition(tk::TPosition::MainFormCenter);
 
     GroupBox1 = NewGroup("GroupBox1", 8, 0, QStringLiteral("Traitement des grandes images"));
-    Label1 = NewLabel(GroupBox1, "Label1", 28, QStringLiteral("Nombre d'image(s) à traiter :"));
-    Label2 = NewLabel(GroupBox1, "Label2", 56, QStringLiteral("Nombre d'image(s) traitée(s) :"));
-    Label3 = NewLabel(GroupBox1, "Label3", 84, QStringLiteral("Nombre d'image(s) restante(s) :"));
-    GroupBox2 = NewGroup("GroupBox2", 128, 1, QStringLiteral("Traitement des vignettes"));
-    Label6 = NewLabel(GroupBox2, "Label6", 28, QStringLiteral("Nombre d'image(s) à traiter :"));
-    Label5 = NewLabel(GroupBox2, "Label5", 56, QStringLiteral("Nombre d'image(s) traitée(s) :"));
-    Label4 = NewLabel(GroupBox2, "Label4", 84, QStringLiteral("Nombre d'image(s) restante(s) :"));
+    Label1 = NewLabel(GroupBox1, "Label1", 28, kToProcess);
+    Label2 = NewLabel(GroupBox1, "Label2", 56, kDone);
+    Label3 = NewLabel(GroupBox1, "Label3", 84, kRemaining);
+    ProgressBar1 = NewBar(GroupBox1, "ProgressBar1");
+    GroupBox2 = NewGroup("GroupBox2", 152, 1, QStringLiteral("Traitement des vignettes"));
+    Label6 = NewLabel(GroupBox2, "Label6", 28, kToProcess);
+    Label5 = NewLabel(GroupBox2, "Label5", 56, kDone);
+    Label4 = NewLabel(GroupBox2, "Label4", 84, kRemaining);
+    ProgressBar2 = NewBar(GroupBox2, "ProgressBar2");
 
     Button1 = new tk::TButton(this, this, "Button1");
-    Button1->SetBounds(172, 252, 65, 25);
+    Button1->SetBounds(172, 300, 65, 25);
     Button1->SetTabOrder(2);
     Button1->SetCaption(QStringLiteral("Annuler"));
     Button2 = new tk::TButton(this, this, "Button2");
-    Button2->SetBounds(8, 252, 77, 25);
+    Button2->SetBounds(8, 300, 77, 25);
     Button2->SetTabOrder(3);
     Button2->SetCaption(QStringLiteral("Pause"));
 
@@ -47,14 +47,14 @@ TFStatus::TFStatus(tk::TComponent* Owner) : tk::TForm(Owner, "FStatus")
     Button2->OnClick = std::bind(&TFStatus::Button2Click, this, _1);
     OnClose = std::bind(&TFStatus::FormClose, this, _1, _2);
 
-    SetClientSize(243, 288);
+    SetClientSize(243, 336);
     SetBorderStyle(tk::TFormBorderStyle::ToolWindow);
 }
 
 tk::TGroupBox* TFStatus::NewGroup(const char* name, int top, int tabOrder, const QString& caption)
 {
     auto* group = new tk::TGroupBox(this, this, name);
-    group->SetBounds(4, top, 233, 113);
+    group->SetBounds(4, top, 233, 137);
     group->SetTabOrder(tabOrder);
     group->SetCaption(caption);
     return group;
@@ -70,6 +70,15 @@ tk::TLabel* TFStatus::NewLabel(tk::TGroupBox* group, const char* name, int top, 
     return label;
 }
 
+// Below the counts, the width of the group.
+tk::TProgressBar* TFStatus::NewBar(tk::TGroupBox* group, const char* name)
+{
+    auto* bar = new tk::TProgressBar(this, group, name);
+    bar->SetBounds(12, 108, 209, 17);
+    bar->SetVisible(false);
+    return bar;
+}
+
 TFStatus::PassControls TFStatus::Controls(TPass pass) const
 {
     if (pass == TPass::LargeImages)
@@ -77,25 +86,53 @@ TFStatus::PassControls TFStatus::Controls(TPass pass) const
                 Label1,
                 Label2,
                 Label3,
+                ProgressBar1,
+                QStringLiteral("Traitement des grandes images"),
                 QStringLiteral("Traitement des grandes images en cours..."),
+                QStringLiteral("Traitement des grandes images en pause"),
                 QStringLiteral("Traitement des grandes images terminé")};
     return {GroupBox2,
             Label6,
             Label5,
             Label4,
+            ProgressBar2,
+            QStringLiteral("Traitement des vignettes"),
             QStringLiteral("Traitement des vignettes en cours..."),
+            QStringLiteral("Traitement des vignettes en pause"),
             QStringLiteral("Traitement des vignettes terminé")};
+}
+
+void TFStatus::BeginRun()
+{
+    underWay_.reset();
+    for (TPass pass : {TPass::LargeImages, TPass::Thumbnails}) {
+        const PassControls c = Controls(pass);
+        c.group->SetCaption(c.design);
+        c.toProcess->SetCaption(kToProcess);
+        c.done->SetCaption(kDone);
+        c.remaining->SetCaption(kRemaining);
+        for (tk::TLabel* label : {c.toProcess, c.done, c.remaining}) {
+            label->SetFontColor(tk::WindowTextColor());
+            label->SetVisible(false);
+        }
+        c.bar->SetPosition(0);
+        c.bar->SetVisible(false);
+    }
 }
 
 void TFStatus::BeginPass(TPass pass, int total)
 {
     const PassControls c = Controls(pass);
-    c.group->SetCaption(c.running);
+    underWay_ = pass;
+    ShowRunningOrPaused();
     c.toProcess->SetCaption(ToProcessText(total));
-    c.toProcess->SetVisible(true);
-    c.done->SetVisible(true);
+    c.done->SetCaption(DoneText(0));
+    c.remaining->SetCaption(RemainingText(total));
+    c.bar->SetMax(total);
+    c.bar->SetPosition(0);
+    for (tk::TControl* control : std::initializer_list<tk::TControl*>{c.toProcess, c.done, c.remaining, c.bar})
+        control->SetVisible(true);
     c.done->SetFontColor(kRed);
-    c.remaining->SetVisible(true);
     c.remaining->SetFontColor(kRed);
 }
 
@@ -104,20 +141,32 @@ void TFStatus::ShowImageDone(TPass pass, int processed, int remaining)
     const PassControls c = Controls(pass);
     c.done->SetCaption(DoneText(processed));
     c.remaining->SetCaption(RemainingText(remaining));
+    c.bar->SetPosition(processed);
 }
 
 void TFStatus::FinishPass(TPass pass)
 {
     const PassControls c = Controls(pass);
+    underWay_.reset();
     c.group->SetCaption(c.finished);
     c.done->SetFontColor(tk::WindowTextColor());
     c.remaining->SetFontColor(tk::WindowTextColor());
+    c.bar->SetPosition(c.bar->Max());
+}
+
+void TFStatus::ShowRunningOrPaused()
+{
+    if (!underWay_)
+        return;
+    const PassControls c = Controls(*underWay_);
+    c.group->SetCaption(PauseRequested ? c.paused : c.running);
 }
 
 void TFStatus::Button2Click(tk::TComponent*)
 {
     PauseRequested = !PauseRequested;
     Button2->SetCaption(PauseRequested ? QStringLiteral("Reprendre") : QStringLiteral("Pause"));
+    ShowRunningOrPaused();
     if (OnRequestsChanged)
         OnRequestsChanged();
 }
@@ -132,11 +181,12 @@ void TFStatus::Button1Click(tk::TComponent*)
         OnRequestsChanged();
 }
 
-// Closing the window while the run is paused would leave no window to
-// resume or cancel it from: the close box then cancels, as "Annuler" does.
-// Otherwise it only hides the window and the run goes on.
+// The window holds the only controls of a run (the main window is hidden
+// meanwhile): closing it during a run cancels it, as "Annuler" does, rather
+// than leave a run going on that nothing can pause, stop or show. Outside a
+// run it only hides.
 void TFStatus::FormClose(tk::TComponent*, tk::TCloseAction&)
 {
-    if (PauseRequested && !CancelRequested && BatchRunInProgress())
+    if (!CancelRequested && BatchRunInProgress())
         Button1Click(this);
 }

@@ -28,14 +28,20 @@ std::string ThumbnailPrefix() { return QFile::encodeName(FConfig->Edit1->Text())
 
 TPassSettings LargeImageSettings()
 {
-    return {FormatOf(FConfig->RadioButtonJPEG, FConfig->RadioButtonPNG), SettingText(FConfig->SpinEdit2->Text()),
-            SettingText(FConfig->SpinEdit3->Text()), SettingText(FConfig->ComboBox1->Text()),
-            SettingText(FConfig->SpinEdit4->Text())};
+    return {FormatOf(FConfig->RadioButtonJPEG, FConfig->RadioButtonPNG),
+            SettingText(FConfig->SpinEdit2->Text()),
+            SettingText(FConfig->SpinEdit3->Text()),
+            SettingText(FConfig->ComboBox1->Text()),
+            SettingText(FConfig->SpinEdit4->Text()),
+            {FConfig->CheckBox5->Checked(), FConfig->CheckBox7->Checked(), FConfig->CheckBox6->Checked()}};
 }
 
 TPassSettings ThumbnailSettings()
 {
-    return {FormatOf(FConfig->RadioButton1, FConfig->RadioButton2), SettingText(FConfig->SpinEdit1->Text()),
-            SettingText(FConfig->SpinEdit5->Text()), SettingText(FConfig->ComboBox2->Text()),
-            SettingText(FConfig->SpinEdit6->Text())};
+    return {FormatOf(FConfig->RadioButton1, FConfig->RadioButton2),
+            SettingText(FConfig->SpinEdit1->Text()),
+            SettingText(FConfig->SpinEdit5->Text()),
+            SettingText(FConfig->ComboBox2->Text()),
+            SettingText(FConfig->SpinEdit6->Text()),
+            {FConfig->CheckBox5->Checked(), false, FConfig->CheckBox6->Checked()}};
 }

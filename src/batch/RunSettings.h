@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "batch/ArgumentString.h"
+
 // The settings of a batch run. They have no record of their own: each is
 // the current state of a control of the configuration window, read at the
 // moment the run asks for it, texts as the controls hold them.
@@ -15,6 +17,10 @@ struct TPassSettings {
     std::string quality;
     std::string colours;
     std::string compressionLevel;
+    // The check boxes below the groups of "Grandes Images": never enlarge
+    // and the GPS position for both passes, the date for the photos only
+    // (a thumbnail is a new file, dated when it is made).
+    TConverterChoices choices;
 };
 
 bool LargeImagesPassEnabled(); // "Effectuer", tab "Grandes Images"

@@ -65,7 +65,7 @@ TFConfig::TFConfig(tk::TComponent* Owner) : tk::TForm(Owner, "FConfig")
 {
     SetCaption(QStringLiteral("Configuration"));
     SetPosition(tk::TPosition::ScreenCenter);
-    SetClientSize(306, 246);
+    SetClientSize(306, 310);
     SetBorderStyle(tk::TFormBorderStyle::Single);
 
     PageControl1 = new tk::TPageControl(this, this, "PageControl1");
@@ -118,6 +118,15 @@ void TFConfig::CreateLargeImagesTab()
     Label8 = PlaceCaptioned<tk::TLabel>(this, PanelPNG, "Label8", 8, 60, 95, 13, "Nombre de couleurs");
     SpinEdit4 = PlaceSpinEdit(this, PanelPNG, "SpinEdit4", 8, 27, 57, 22, 0, 9, 9);
     ComboBox1 = PlaceColourCount(this, PanelPNG, "ComboBox1", 8, 76);
+
+    CheckBox5 = PlaceCaptioned<tk::TCheckBox>(this, TabSheet2, "CheckBox5", 12, 184, 281, 17,
+                                              "Ne pas agrandir les petites images");
+    CheckBox5->SetChecked(true);
+    CheckBox6 =
+        PlaceCaptioned<tk::TCheckBox>(this, TabSheet2, "CheckBox6", 12, 204, 281, 17, "Retirer la position GPS");
+    CheckBox7 =
+        PlaceCaptioned<tk::TCheckBox>(this, TabSheet2, "CheckBox7", 12, 224, 281, 17, "Garder la date des photos");
+    CheckBox7->SetChecked(true);
 }
 
 void TFConfig::CreateThumbnailsTab()

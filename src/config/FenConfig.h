@@ -51,6 +51,11 @@ public:
     tk::TLabel* Label8;
     tk::TSpinEdit* SpinEdit4;
     tk::TComboBox* ComboBox1;
+    // Below both groups; they apply to the thumbnails' pass too, but for
+    // the date, which is the photos'.
+    tk::TCheckBox* CheckBox5; // never enlarge
+    tk::TCheckBox* CheckBox6; // leave the GPS position out
+    tk::TCheckBox* CheckBox7; // keep the photos' modification time
 
     // "Vignettes": pass 2, the thumbnails.
     tk::TTabSheet* TabSheet3;

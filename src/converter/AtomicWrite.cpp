@@ -165,7 +165,8 @@ imaging::Status NotReplaced() { return imaging::Status::Error("exists already an
 
 } // namespace
 
-imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, Placement placement)
+imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes, Placement placement,
+                                    const struct stat* times)
 {
     const bool newOnly = placement == Placement::NewFileOnly;
     if (newOnly && sys::NameTakenForNewFile(target))
@@ -187,6 +188,9 @@ imaging::Status WriteFileAtomically(const std::string& target, std::span<const s
         (void)file.TakeOwnerOf(replaced.status);
     if (const int error = file.SetMode(mode); error != 0)
         return Failure("cannot set permissions", error);
+    if (times)
+        if (const int error = file.SetTimesOf(*times); error != 0)
+            return Failure("cannot set the date", error);
     if (newOnly) {
         const int error = temporary.PlaceNew();
         if (error == EEXIST)

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,9 +22,11 @@ namespace converter {
 //
 // With NewFileOnly, the target must be a new name: a file that has it (but
 // an empty one, which holds nothing) is never replaced, also when it
-// appears while the new file is written; the write fails instead.
+// appears while the new file is written; the write fails instead. Given
+// `times`, the new file takes its access and modification times before it
+// takes the target's name.
 enum class Placement { ReplaceTarget, NewFileOnly };
 imaging::Status WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes,
-                                    Placement placement = Placement::ReplaceTarget);
+                                    Placement placement = Placement::ReplaceTarget, const struct stat* times = nullptr);
 
 } // namespace converter

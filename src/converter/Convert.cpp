@@ -2,13 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "converter/AtomicWrite.h"
-#include "imaging/Exif.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
 #include "imaging/JpegDecoder.h"
@@ -16,6 +16,7 @@
 #include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
 #include "imaging/OutOfMemory.h"
+#include "imaging/OutputMetadata.h"
 #include "imaging/PngEncoder.h"
 #include "imaging/ReadFile.h"
 #include "imaging/Resize.h"
@@ -53,9 +54,14 @@ Size TargetSize(const Options& options, Size upright)
 {
     if (options.width == 0)
         return upright;
-    if (!options.keepRatio)
-        return {options.width, options.height};
-    return imaging::FitWithin(upright.width, upright.height, options.width, options.height);
+    const Size asked = options.keepRatio
+        ? imaging::FitWithin(upright.width, upright.height, options.width, options.height)
+        : Size{options.width, options.height};
+    // A fitted size is either no larger than the picture on both sides or
+    // no smaller on both: the smaller of each side keeps the proportions.
+    if (options.neverEnlarge)
+        return {std::min(asked.width, upright.width), std::min(asked.height, upright.height)};
+    return asked;
 }
 
 Status Encode(const Options& options, const imaging::Image& image, const imaging::Metadata& metadata,
@@ -87,9 +93,9 @@ Status ConvertSteps(const Options& options, Size& picture)
 {
     imaging::Decoded decoded;
     Size stored;
-    // The source as it stands before it is read, for the mark.
+    // The source as it stands before it is read, for the mark and its date.
     struct stat source {};
-    if (options.mark && ::stat(options.source.c_str(), &source) != 0)
+    if ((options.mark || options.keepDate) && ::stat(options.source.c_str(), &source) != 0)
         return FailedOn(options.source, std::strerror(errno));
     {
         std::vector<std::uint8_t> data;
@@ -129,10 +135,13 @@ Status ConvertSteps(const Options& options, Size& picture)
     if (orientation != 1)
         if (Status turn = imaging::MakeUpright(image, orientation, image); !turn)
             return StepFailed(options.source, turn, target);
-    if (options.sharpen)
+    // A picture kept at its size keeps its pixels: sharpening it would only
+    // add a halo, once more at every later run.
+    const bool keptAsItIs = options.neverEnlarge && target == Upright(stored, orientation);
+    if (options.sharpen && !keptAsItIs)
         if (Status sharpen = imaging::Sharpen(image); !sharpen)
             return FailedOn(options.source, sharpen.message());
-    imaging::ResetExifOrientation(decoded.metadata.exif);
+    decoded.metadata = imaging::OutputMetadata(std::move(decoded.metadata), target, options.removeGps);
     if (options.mark)
         decoded.metadata.runMark = imaging::RunMarkText(MarkFor(*options.mark, options.source, source, image));
 
@@ -140,7 +149,8 @@ Status ConvertSteps(const Options& options, Size& picture)
     if (Status encode = Encode(options, image, decoded.metadata, encoded); !encode)
         return FailedOn(options.output, encode.message());
     const Placement placement = options.newOutput ? Placement::NewFileOnly : Placement::ReplaceTarget;
-    if (Status write = WriteFileAtomically(options.output, encoded, placement); !write)
+    if (Status write = WriteFileAtomically(options.output, encoded, placement, options.keepDate ? &source : nullptr);
+        !write)
         return FailedOn(options.output, write.message());
     return Status::Ok();
 }

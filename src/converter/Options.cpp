@@ -66,6 +66,12 @@ private:
             return o.keepRatio = true;
         if (name == "-edetail")
             return o.sharpen = true;
+        if (name == "-noenlarge")
+            return o.neverEnlarge = true;
+        if (name == "-keepdate")
+            return o.keepDate = true;
+        if (name == "-nogps")
+            return o.removeGps = true;
         if (name == "-resize")
             return Number("-resize width", imaging::kSideRange, o.width) &&
                 Number("-resize height", imaging::kSideRange, o.height);
@@ -193,8 +199,12 @@ permissions).
   -o OUTPUT         output path (required)
   -resize W H       target size, each 1..1048576; without it the size is kept
   -ratio            keep the proportions: fit within W x H (the longer side
-                    meets the box; small pictures are enlarged); without it
-                    the picture is stretched to exactly W x H
+                    meets the box; small pictures are enlarged, unless
+                    -noenlarge); without it the picture is stretched to
+                    exactly W x H
+  -noenlarge        never enlarge: a picture already within W x H keeps its
+                    size and is not sharpened; without -ratio, each side is
+                    at most the picture's own
   -rtype FILTER     linear (default, a triangle filter), cubic, lanczos, box
                     or nearest; reductions are antialiased
   -edetail          sharpen lightly after resizing: an unsharp mask that moves
@@ -208,12 +218,18 @@ permissions).
   -mark KIND        mark the picture as made by a batch run, KIND large or
                     thumbnail, naming SOURCE (its name, size and date) and the
                     picture's size, in a JPEG comment or a PNG text chunk
+  -keepdate         give OUTPUT the access and modification times SOURCE had
+                    (set before OUTPUT takes its name)
+  -nogps            leave the GPS position out: the EXIF GPS IFD and the XMP
+                    exif:GPS* properties
   -h                show this text
   --version         show the version
 
 The picture is turned upright as its EXIF orientation says, and the size
 rules apply to the upright picture. EXIF, XMP and ICC profile are carried
-over; the EXIF orientation written is 1.
+over; the EXIF written gives orientation 1 and the output's size, and has
+no embedded thumbnail. An EXIF block that cannot be read whole is left
+out, and so is an XMP packet that -nogps cannot read.
 
 Exit status: 0 done (nothing printed); 1 the conversion failed (one line
 names the file and the reason; nothing is written); 2 a bad command line

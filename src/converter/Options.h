@@ -17,10 +17,13 @@ struct Options {
     std::string output;
     std::string source;
     bool keepRatio = false;
+    bool neverEnlarge = false; // no side of the output exceeds the picture's
     int width = 0;
     int height = 0;
     imaging::Filter filter = imaging::Filter::Linear;
     bool sharpen = false;
+    bool keepDate = false;  // the output takes the source's access and modification times
+    bool removeGps = false; // no GPS position in the output's metadata
     int quality = 90;
     int colors = 0; // 0: truecolour PNG
     int compressionLevel = 6;

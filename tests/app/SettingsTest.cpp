@@ -32,6 +32,9 @@ const std::string kFirstStartFile = "[FMain]\r\n"
                                     "RadioButtonPNG=0\r\n"
                                     "SpinEdit3=80\r\n"
                                     "SpinEdit4=9\r\n"
+                                    "CheckBox5=1\r\n"
+                                    "CheckBox6=0\r\n"
+                                    "CheckBox7=1\r\n"
                                     "Edit1=TN-\r\n"
                                     "SpinEdit1=150\r\n"
                                     "CheckBox2=1\r\n"
@@ -77,6 +80,9 @@ TEST_F(ProgramSettings, WhatQuitWroteIsRestoredAndASecondRestoreChangesNothing)
     FConfig->Edit2->SetText(QStringLiteral("/srv/photos"));
     FConfig->SpinEdit2->SetValue(-20);
     FConfig->CheckBox4->SetChecked(true);
+    FConfig->CheckBox5->SetChecked(false);
+    FConfig->CheckBox6->SetChecked(true);
+    FConfig->CheckBox7->SetChecked(false);
     FConfig->RadioButtonPNG->SetChecked(true);
     FConfig->SpinEdit4->SetValue(3);
     FConfig->Edit1->SetText(QStringLiteral("vignette_"));
@@ -97,6 +103,9 @@ TEST_F(ProgramSettings, WhatQuitWroteIsRestoredAndASecondRestoreChangesNothing)
     EXPECT_EQ(FConfig->Edit2->Text(), "/srv/photos");
     EXPECT_EQ(FConfig->SpinEdit2->Text(), "-20");
     EXPECT_TRUE(FConfig->CheckBox4->Checked());
+    EXPECT_FALSE(FConfig->CheckBox5->Checked());
+    EXPECT_TRUE(FConfig->CheckBox6->Checked());
+    EXPECT_FALSE(FConfig->CheckBox7->Checked());
     EXPECT_FALSE(FConfig->EditOriginal->Visible());
     EXPECT_TRUE(FConfig->RadioButtonPNG->Checked());
     EXPECT_TRUE(FConfig->PanelPNG->Visible());

@@ -59,6 +59,17 @@ TEST(ArgumentString, PngTemplateIsTheSequenceOfItsPieces)
                        "-edetail", "-colors", "256", "-clevel", "9", "/p/a.jpg"}));
 }
 
+// The run's choices come after the pass's own options, the source last.
+TEST(ArgumentString, ChoicesComeLastBeforeTheSource)
+{
+    const TConverterChoices all{.neverEnlarge = true, .keepDate = true, .removeGps = true};
+    EXPECT_EQ(JpegArgumentString("/p/a.jpg", "150", "80", "/p/a.tga", all).Line(),
+              " -out jpeg -o \"/p/a.jpg\" -ratio -resize 150 150 -rtype linear -edetail -q 80 -noenlarge -keepdate "
+              "-nogps \"/p/a.tga\"");
+    const Strings png = PngArgumentString("/p/a.png", "150", "256", "9", "/p/a.jpg", all).Arguments();
+    EXPECT_EQ(Strings(png.end() - 4, png.end()), (Strings{"-noenlarge", "-keepdate", "-nogps", "/p/a.jpg"}));
+}
+
 TEST(ArgumentString, PreviewTemplateHasTwoBlanksBeforeTheSource)
 {
     const TArgumentString arguments = PreviewArgumentString("/cache/a.tga", "/p/a.tga", 100);

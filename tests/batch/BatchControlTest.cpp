@@ -101,7 +101,9 @@ TEST_F(BatchControl, PauseDuringAConversionTakesEffectOnceItHasEnded)
             EXPECT_EQ(Started(), 1u) << "the second conversion began despite the pause";
             EXPECT_EQ(ProcessedCount, 1);
             EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
+            EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images en pause");
             FStatus->Button2->Click();
+            EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images en cours...");
             return true;
         },
         [&] { return Started() == 2; },
@@ -161,6 +163,8 @@ TEST_P(CancelDuringThePause, EndsTheRunAndTheNextRunStartsPaused)
             EXPECT_EQ(Started(), 1u) << "a conversion began despite the pause";
             EXPECT_FALSE(CancelRequested);
             EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
+            EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images en pause");
+            EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) : 0") << "not the last run's 1";
             FStatus->Button2->Click();
             return true;
         },
@@ -240,6 +244,7 @@ TEST_F(BatchControl, CountsAndCaptionsFollowEachImage)
     struct Seen {
         QString group1, done1, left1, group2, done2, left2;
         bool red1, red2;
+        int bar1, bar2;
     };
     std::vector<Seen> seen;
     std::vector<std::function<bool()>> steps;
@@ -249,7 +254,8 @@ TEST_F(BatchControl, CountsAndCaptionsFollowEachImage)
                 return false;
             seen.push_back({FStatus->GroupBox1->Caption(), FStatus->Label2->Caption(), FStatus->Label3->Caption(),
                             FStatus->GroupBox2->Caption(), FStatus->Label5->Caption(), FStatus->Label4->Caption(),
-                            FStatus->Label2->FontColor() == red, FStatus->Label5->FontColor() == red});
+                            FStatus->Label2->FontColor() == red, FStatus->Label5->FontColor() == red,
+                            FStatus->ProgressBar1->Position(), FStatus->ProgressBar2->Position()});
             return true;
         });
         steps.push_back(Release());
@@ -266,13 +272,14 @@ TEST_F(BatchControl, CountsAndCaptionsFollowEachImage)
     const QString left0 = QStringLiteral("Nombre d'image(s) restante(s) :");
     const auto done = [](int n) { return QStringLiteral("Nombre d'image(s) traitée(s) : %1").arg(n); };
     const auto left = [](int n) { return QStringLiteral("Nombre d'image(s) restante(s) : %1").arg(n); };
+    // Each pass starts at zero; the one not begun shows no figure.
     const Seen expected[] = {
-        {large, done0, left0, thumbsAtRest, done0, left0, true, false},
-        {large, done(1), left(2), thumbsAtRest, done0, left0, true, false},
-        {large, done(2), left(1), thumbsAtRest, done0, left0, true, false},
-        {largeDone, done(3), left(0), thumbs, done0, left0, false, true},
-        {largeDone, done(3), left(0), thumbs, done(1), left(2), false, true},
-        {largeDone, done(3), left(0), thumbs, done(2), left(1), false, true},
+        {large, done(0), left(3), thumbsAtRest, done0, left0, true, false, 0, 0},
+        {large, done(1), left(2), thumbsAtRest, done0, left0, true, false, 1, 0},
+        {large, done(2), left(1), thumbsAtRest, done0, left0, true, false, 2, 0},
+        {largeDone, done(3), left(0), thumbs, done(0), left(3), false, true, 3, 0},
+        {largeDone, done(3), left(0), thumbs, done(1), left(2), false, true, 3, 1},
+        {largeDone, done(3), left(0), thumbs, done(2), left(1), false, true, 3, 2},
     };
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE("conversion " + std::to_string(i + 1));
@@ -286,11 +293,67 @@ TEST_F(BatchControl, CountsAndCaptionsFollowEachImage)
         EXPECT_EQ(s.left2, e.left2);
         EXPECT_EQ(s.red1, e.red1);
         EXPECT_EQ(s.red2, e.red2);
+        EXPECT_EQ(s.bar1, e.bar1);
+        EXPECT_EQ(s.bar2, e.bar2);
     }
+    EXPECT_EQ(FStatus->ProgressBar1->Max(), 3);
+    EXPECT_EQ(FStatus->ProgressBar2->Position(), 3);
     EXPECT_EQ(FStatus->Label1->Caption(), "Nombre d'image(s) à traiter : 3");
     EXPECT_EQ(FStatus->Label6->Caption(), "Nombre d'image(s) à traiter : 3");
     EXPECT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes terminé");
     EXPECT_EQ(FStatus->Label4->Caption(), left(0));
+}
+
+// The close box during a run that is not paused: the run is cancelled as
+// by "Annuler", the main window back, rather than a run that goes on with
+// no window to follow or stop it.
+TEST_F(BatchControl, TheCloseBoxDuringARunIsAnnuler)
+{
+    UseLargeImagesOnlyInPng();
+    const std::string first = Image("a.jpg");
+    const std::string second = Image("b.jpg");
+    TraiterWith({
+        AtTheFirstConversion([] {
+            FStatus->Widget()->close();
+            EXPECT_TRUE(CancelRequested);
+            EXPECT_TRUE(FMain->Showing());
+            EXPECT_FALSE(FStatus->Showing());
+        }),
+        Release(),
+    });
+    EXPECT_TRUE(AllStepsDone());
+    EXPECT_EQ(Started(), 1u);
+    EXPECT_FALSE(Exists(first)) << "the image under way is finished";
+    EXPECT_TRUE(Exists(second));
+    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A run that has only pass 1 after one that had both shows nothing of the
+// earlier run's thumbnails.
+TEST_F(BatchControl, ARunShowsNoFigureOfTheRunBefore)
+{
+    Image("a.jpg");
+    TraiterWith({Release(), Release()});
+    ASSERT_TRUE(AllStepsDone());
+    ASSERT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes terminé");
+    FConfig->CheckBox2->SetChecked(false);
+    FMain->ListView1->Clear();
+    Image("b.jpg");
+    TraiterWith({[&] {
+                     if (Started() != 3)
+                         return false;
+                     EXPECT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes");
+                     for (tk::TControl* control : std::initializer_list<tk::TControl*>{
+                              FStatus->Label6, FStatus->Label5, FStatus->Label4, FStatus->ProgressBar2})
+                         EXPECT_FALSE(control->Visible()) << control->Name();
+                     EXPECT_EQ(FStatus->Label5->Caption(), "Nombre d'image(s) traitée(s) :");
+                     EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) : 0");
+                     EXPECT_EQ(FStatus->ProgressBar1->Position(), 0);
+                     return true;
+                 },
+                 Release()});
+    EXPECT_TRUE(AllStepsDone());
 }
 
 TEST_F(BatchControl, OnlyThumbnailsLeaveThePassOneGroupAsItWas)

@@ -51,6 +51,9 @@ protected:
         FConfig->SpinEdit3->SetText(QStringLiteral("80"));
         FConfig->ComboBox1->SetText(QStringLiteral("256"));
         FConfig->SpinEdit4->SetText(QStringLiteral("9"));
+        FConfig->CheckBox5->SetChecked(true);
+        FConfig->CheckBox6->SetChecked(false);
+        FConfig->CheckBox7->SetChecked(true);
         FConfig->Edit1->SetText(QStringLiteral("TN-"));
         FConfig->SpinEdit1->SetText(QStringLiteral("32"));
         FConfig->RadioButton2->SetChecked(true);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "../imaging/TiffBuilder.h"
 #include "BatchFixture.h"
 #include "StandInConverter.h"
 #include "batch/ConverterPool.h"
@@ -119,7 +120,7 @@ TEST_F(BatchRun, PngModeReplacesSourcesOnlyOnceTheirPngIsWritten)
     FConfig->CheckBox4->SetChecked(true);
     FConfig->RadioButton1->SetChecked(true);
     Jpeg("one.jpg", 120, 60);
-    Tga("two.tga", 30, 60);
+    Tga("two.tga", 60, 120);
     WriteBytes(photos / "broken.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
     const Bytes broken = ReadBytes(photos / "broken.jpg");
     for (const char* file : {"one.jpg", "two.tga", "broken.jpg"})
@@ -201,6 +202,73 @@ TEST_F(BatchRun, FirstStartSettingsGiveTheDesignedResult)
     EXPECT_EQ(PngColourType(photos / "thumbnail/TN-scan.png"), 3);
 }
 
+// « Ne pas agrandir les petites images » holds for both passes; unticked,
+// small pictures are enlarged to the size.
+TEST_F(BatchRun, TheNeverEnlargeBoxHoldsForBothPasses)
+{
+    using Size = std::pair<int, int>;
+    struct Case {
+        bool ticked;
+        Size small, smallThumbnail, largeThumbnail;
+    };
+    for (const Case& c : {Case{true, {40, 30}, {40, 30}, {64, 32}}, Case{false, {64, 48}, {100, 75}, {100, 50}}}) {
+        SCOPED_TRACE(c.ticked);
+        TempFolder folder;
+        WriteBytes(folder / "small.jpg", JpegFixture(40, 30));
+        WriteBytes(folder / "large.jpg", JpegFixture(200, 100));
+        FMain->ListView1->Clear();
+        List(folder.path(), "small.jpg");
+        List(folder.path(), "large.jpg");
+        FConfig->CheckBox5->SetChecked(c.ticked);
+        FConfig->SpinEdit1->SetText(QStringLiteral("100"));
+        Traiter();
+        EXPECT_TRUE(ErrorTexts().empty());
+        EXPECT_EQ(SizeOf(folder / "small.jpg"), c.small);
+        EXPECT_EQ(SizeOf(folder / "large.jpg"), Size(64, 32));
+        EXPECT_EQ(SizeOf(folder / "thumbnail/TN-small.png"), c.smallThumbnail);
+        EXPECT_EQ(SizeOf(folder / "thumbnail/TN-large.png"), c.largeThumbnail);
+    }
+}
+
+// « Garder la date des photos » gives each rewritten photo its original's
+// modification time (thumbnails are new files); « Retirer la position GPS »
+// leaves the position out of both.
+TEST_F(BatchRun, TheDateAndGpsBoxesReachBothPasses)
+{
+    struct Case {
+        bool keepDate, removeGps, png;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.keepDate) + std::to_string(c.removeGps) + std::to_string(c.png));
+        TempFolder folder;
+        imaging::Metadata metadata;
+        metadata.exif = imaging::test::CameraExif(false).block;
+        WriteBytes(folder / "photo.jpg", JpegFixture(200, 100, 0, metadata));
+        const timespec old[2] = {{1000000000, 5}, {1000000000, 5}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "photo.jpg").c_str(), old, 0), 0);
+        FMain->ListView1->Clear();
+        List(folder.path(), "photo.jpg");
+        FConfig->CheckBox7->SetChecked(c.keepDate);
+        FConfig->CheckBox6->SetChecked(c.removeGps);
+        (c.png ? FConfig->RadioButtonPNG : FConfig->RadioButtonJPEG)->SetChecked(true);
+        Traiter();
+        ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
+
+        const std::string photo = folder / (c.png ? "photo.png" : "photo.jpg");
+        const std::string thumbnail = folder / "thumbnail/TN-photo.png";
+        struct stat written {};
+        ASSERT_EQ(::stat(photo.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mtim.tv_sec == old[1].tv_sec && written.st_mtim.tv_nsec == 5, c.keepDate);
+        ASSERT_EQ(::stat(thumbnail.c_str(), &written), 0);
+        EXPECT_NE(written.st_mtim.tv_sec, old[1].tv_sec);
+        for (const std::string& output : {photo, thumbnail}) {
+            const auto exif = imaging::test::ReadTiffStrictly(DecodeFile(output).metadata.exif);
+            ASSERT_TRUE(exif) << output;
+            EXPECT_EQ(exif->count("gps"), c.removeGps ? 0u : 1u) << output;
+        }
+    }
+}
+
 TEST_F(BatchRun, LetterCaseFoldersEachGetTheirThumbnails)
 {
     photos.folder("Photos");
@@ -261,8 +329,8 @@ TEST_P(SourceChangedAfterTheScan, FailsThatImageAndGoesOn)
     const ChangedSource& c = GetParam();
     FConfig->CheckBox4->SetChecked(!c.backup);
     FConfig->CheckBox2->SetChecked(false);
-    const std::string changed = Jpeg("changed.jpg", 40, 40);
-    Jpeg("fine.jpg", 40, 40);
+    const std::string changed = Jpeg("changed.jpg", 80, 80);
+    Jpeg("fine.jpg", 80, 80);
     ListFile("changed.jpg");
     ListFile("fine.jpg");
     c.change(changed);

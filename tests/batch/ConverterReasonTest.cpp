@@ -32,6 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"unknown image format", "format d'image inconnu"}, ReasonCase{"is a folder", "est un dossier"},
         ReasonCase{"not a regular file", "n'est pas un fichier ordinaire"},
         ReasonCase{"file too large", "fichier trop grand"},
+        ReasonCase{"cannot set the date: Operation not permitted",
+                   "impossible de régler la date du fichier : opération non permise"},
         ReasonCase{"not enough memory to read its 123 bytes", "pas assez de mémoire pour en lire les 123 octets"},
         ReasonCase{"not enough memory for a 4000 × 3000 picture", "pas assez de mémoire pour une image de 4000 × 3000"},
         ReasonCase{"PNG: picture of 20000 x 20000 pixels is larger than the limit of 268435456 pixels",

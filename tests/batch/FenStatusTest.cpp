@@ -24,54 +24,80 @@ TEST_F(ProgressWindow, StartsInItsDesignState)
         EXPECT_TRUE(static_cast<QLabel*>(label->Widget())->font().bold()) << label->Name();
         EXPECT_TRUE(Text(label).endsWith(':')) << label->Name();
     }
+    EXPECT_FALSE(FStatus->ProgressBar1->Visible());
+    EXPECT_FALSE(FStatus->ProgressBar2->Visible());
     QWidget* window = FStatus->Widget();
     EXPECT_EQ(window->windowType(), Qt::Window) << "an ordinary window, which task bars list";
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
     EXPECT_GE(window->width(), 243);
-    EXPECT_GE(window->height(), 288);
+    EXPECT_GE(window->height(), 336);
 }
 
-TEST_F(ProgressWindow, PassDisplayRunsFromBegunToFinished)
+TEST_F(ProgressWindow, PassDisplayRunsFromBegunToFinishedAndARunStartsAtZero)
 {
     struct Case {
         TPass pass;
         tk::TGroupBox* group;
         tk::TLabel *toProcess, *done, *remaining;
-        const char *running, *finished;
+        tk::TProgressBar* bar;
+        const char *design, *running, *paused, *finished;
     };
     const Case cases[] = {
         {TPass::LargeImages, FStatus->GroupBox1, FStatus->Label1, FStatus->Label2, FStatus->Label3,
-         "Traitement des grandes images en cours...", "Traitement des grandes images terminé"},
+         FStatus->ProgressBar1, "Traitement des grandes images", "Traitement des grandes images en cours...",
+         "Traitement des grandes images en pause", "Traitement des grandes images terminé"},
         {TPass::Thumbnails, FStatus->GroupBox2, FStatus->Label6, FStatus->Label5, FStatus->Label4,
-         "Traitement des vignettes en cours...", "Traitement des vignettes terminé"},
+         FStatus->ProgressBar2, "Traitement des vignettes", "Traitement des vignettes en cours...",
+         "Traitement des vignettes en pause", "Traitement des vignettes terminé"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.running);
+        FStatus->BeginRun();
         FStatus->BeginPass(c.pass, 3);
         EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.running));
         EXPECT_EQ(Text(c.toProcess), "Nombre d'image(s) à traiter : 3");
-        // Until the first image is done, the counts keep their design text.
-        EXPECT_EQ(Text(c.done), "Nombre d'image(s) traitée(s) :");
-        EXPECT_EQ(Text(c.remaining), "Nombre d'image(s) restante(s) :");
-        EXPECT_TRUE(c.toProcess->Visible() && c.done->Visible() && c.remaining->Visible());
+        EXPECT_EQ(Text(c.done), "Nombre d'image(s) traitée(s) : 0");
+        EXPECT_EQ(Text(c.remaining), "Nombre d'image(s) restante(s) : 3");
+        EXPECT_TRUE(c.toProcess->Visible() && c.done->Visible() && c.remaining->Visible() && c.bar->Visible());
         EXPECT_TRUE(Red(c.done) && Red(c.remaining));
         EXPECT_FALSE(Red(c.toProcess));
+        EXPECT_EQ(c.bar->Position(), 0);
+        EXPECT_EQ(c.bar->Max(), 3);
 
         FStatus->ShowImageDone(c.pass, 1, 2);
         EXPECT_EQ(Text(c.done), "Nombre d'image(s) traitée(s) : 1");
         EXPECT_EQ(Text(c.remaining), "Nombre d'image(s) restante(s) : 2");
+        EXPECT_EQ(c.bar->Position(), 1);
+
+        // "Pause" and "Reprendre" show in the caption of the pass under way.
+        FStatus->Button2->Click();
+        EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.paused));
+        FStatus->Button2->Click();
+        EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.running));
 
         FStatus->FinishPass(c.pass);
         EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.finished));
         EXPECT_EQ(c.done->FontColor(), tk::WindowTextColor());
         EXPECT_EQ(c.remaining->FontColor(), tk::WindowTextColor());
+        EXPECT_EQ(c.bar->Position(), 3);
+        FStatus->Button2->Click();
+        EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.finished)) << "a finished pass is not paused";
+        FStatus->Button2->Click();
 
-        // A later run shows the last counts until its first image is done.
-        FStatus->BeginPass(c.pass, 7);
-        EXPECT_EQ(Text(c.done), "Nombre d'image(s) traitée(s) : 1");
-        EXPECT_TRUE(Red(c.done));
+        // A later run shows nothing of this one; a pass that begins while
+        // the run is paused says so.
+        FStatus->BeginRun();
+        EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.design));
+        EXPECT_FALSE(c.toProcess->Visible() || c.done->Visible() || c.remaining->Visible() || c.bar->Visible());
+        EXPECT_EQ(Text(c.done), "Nombre d'image(s) traitée(s) :");
+        EXPECT_FALSE(Red(c.done));
+        FStatus->Button2->Click();
+        FStatus->BeginPass(c.pass, 0);
+        EXPECT_EQ(c.group->Caption(), QString::fromUtf8(c.paused));
+        EXPECT_EQ(c.bar->Position(), 0);
+        FStatus->Button2->Click();
     }
 }
 
@@ -95,9 +121,9 @@ TEST_F(ProgressWindow, CancelShowsTheMainWindowAndHidesThisOne)
     EXPECT_FALSE(FStatus->Showing());
 }
 
-// The close box while a run is paused is a matter of the run (see the
-// batch run's tests); otherwise it only hides the window.
-TEST_F(ProgressWindow, CloseBoxOnlyHides)
+// The close box during a run is a matter of the run (see the batch run's
+// tests); outside a run it only hides the window.
+TEST_F(ProgressWindow, CloseBoxOutsideARunOnlyHides)
 {
     FMain->Hide();
     FStatus->Show();

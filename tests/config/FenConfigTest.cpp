@@ -36,54 +36,18 @@ struct ConfigWindow : ::testing::Test {
 
 TEST_F(ConfigWindow, CreatesEveryControlInTheOrderTheSettingsAreVisited)
 {
-    const std::vector<std::string> expected = {"PageControl1",
-                                               "TabSheet1",
-                                               "GroupBox2",
-                                               "CheckBox1",
-                                               "Edit2",
-                                               "Button4",
-                                               "TabSheet2",
-                                               "GroupBox3",
-                                               "Label4",
-                                               "Label10",
-                                               "SpinEdit2",
-                                               "CheckBox3",
-                                               "CheckBox4",
-                                               "EditOriginal",
-                                               "GroupBox4",
-                                               "RadioButtonJPEG",
-                                               "RadioButtonPNG",
-                                               "PanelJPEG",
-                                               "Label3",
-                                               "SpinEdit3",
-                                               "PanelPNG",
-                                               "Label5",
-                                               "Label8",
-                                               "SpinEdit4",
-                                               "ComboBox1",
-                                               "TabSheet3",
-                                               "GroupBox1",
-                                               "Label2",
-                                               "Label1",
-                                               "Edit1",
-                                               "SpinEdit1",
-                                               "CheckBox2",
-                                               "GroupBox5",
-                                               "RadioButton1",
-                                               "RadioButton2",
-                                               "PanelJPEG2",
-                                               "Label6",
-                                               "SpinEdit5",
-                                               "PanelPNG2",
-                                               "Label7",
-                                               "Label9",
-                                               "SpinEdit6",
-                                               "ComboBox2",
-                                               "Panel1",
-                                               "Button2",
-                                               "Button3",
-                                               "JvSelectDirectory1",
-                                               "SvgEditIni1"};
+    const std::vector<std::string> expected = {
+        "PageControl1",    "TabSheet1",      "GroupBox2",    "CheckBox1",    "Edit2",
+        "Button4",         "TabSheet2",      "GroupBox3",    "Label4",       "Label10",
+        "SpinEdit2",       "CheckBox3",      "CheckBox4",    "EditOriginal", "GroupBox4",
+        "RadioButtonJPEG", "RadioButtonPNG", "PanelJPEG",    "Label3",       "SpinEdit3",
+        "PanelPNG",        "Label5",         "Label8",       "SpinEdit4",    "ComboBox1",
+        "CheckBox5",       "CheckBox6",      "CheckBox7",    "TabSheet3",    "GroupBox1",
+        "Label2",          "Label1",         "Edit1",        "SpinEdit1",    "CheckBox2",
+        "GroupBox5",       "RadioButton1",   "RadioButton2", "PanelJPEG2",   "Label6",
+        "SpinEdit5",       "PanelPNG2",      "Label7",       "Label9",       "SpinEdit6",
+        "ComboBox2",       "Panel1",         "Button2",      "Button3",      "JvSelectDirectory1",
+        "SvgEditIni1"};
     std::vector<std::string> names;
     for (int i = 0; i < config->ComponentCount(); ++i)
         names.push_back(config->Components(i)->Name());
@@ -105,7 +69,7 @@ TEST_F(ConfigWindow, WindowTabsAndButtonsAsDesigned)
     // A fixed window: the user cannot resize it.
     EXPECT_EQ(config->Widget()->minimumSize(), config->Widget()->maximumSize());
     EXPECT_GE(config->Widget()->width(), 306);
-    EXPECT_GE(config->Widget()->height(), 246);
+    EXPECT_GE(config->Widget()->height(), 310);
 }
 
 TEST_F(ConfigWindow, InitialValuesAsTheirReadersExpectThem)
@@ -132,6 +96,9 @@ TEST_F(ConfigWindow, InitialValuesAsTheirReadersExpectThem)
     EXPECT_EQ(config->EditOriginal->Text(), "Original_");
     EXPECT_EQ(config->Edit1->Text(), "TN-");
     EXPECT_EQ(config->CheckBox4->Caption(), "Supprimer l'original ");
+    EXPECT_EQ(config->CheckBox5->Caption(), "Ne pas agrandir les petites images");
+    EXPECT_EQ(config->CheckBox6->Caption(), "Retirer la position GPS");
+    EXPECT_EQ(config->CheckBox7->Caption(), "Garder la date des photos");
 
     struct Check {
         bool checked;
@@ -141,6 +108,9 @@ TEST_F(ConfigWindow, InitialValuesAsTheirReadersExpectThem)
     for (const Check& c : {Check{false, config->CheckBox1->Checked(), "CheckBox1"},
                            Check{true, config->CheckBox3->Checked(), "CheckBox3"},
                            Check{false, config->CheckBox4->Checked(), "CheckBox4"},
+                           Check{true, config->CheckBox5->Checked(), "CheckBox5"},
+                           Check{false, config->CheckBox6->Checked(), "CheckBox6"},
+                           Check{true, config->CheckBox7->Checked(), "CheckBox7"},
                            Check{true, config->CheckBox2->Checked(), "CheckBox2"},
                            Check{true, config->RadioButtonJPEG->Checked(), "RadioButtonJPEG"},
                            Check{false, config->RadioButtonPNG->Checked(), "RadioButtonPNG"},

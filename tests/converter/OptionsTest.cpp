@@ -12,15 +12,19 @@ ParsedCommandLine Parse(std::vector<std::string> arguments) { return ParseComman
 
 TEST(OptionsTest, ReadsEveryOptionInAnyOrder)
 {
-    const ParsedCommandLine parsed =
-        Parse({"-q", "75", "-rtype", "lanczos", "-edetail", "-resize", "640", "480", "-o", "/out dir/a b.png", "-ratio",
-               "-colors", "16", "-clevel", "9", "-out", "png", "/in dir/\"quoted\" -x.jpg"});
+    const ParsedCommandLine parsed = Parse(
+        {"-q",        "75",     "-rtype",           "lanczos", "-edetail", "-resize", "640",
+         "480",       "-o",     "/out dir/a b.png", "-ratio",  "-colors",  "16",      "-noenlarge",
+         "-keepdate", "-nogps", "-clevel",          "9",       "-out",     "png",     "/in dir/\"quoted\" -x.jpg"});
     ASSERT_EQ(parsed.action, Action::Convert) << parsed.error;
     const Options& o = parsed.options;
     EXPECT_EQ(o.format, OutputFormat::Png);
     EXPECT_EQ(o.output, "/out dir/a b.png");
     EXPECT_EQ(o.source, "/in dir/\"quoted\" -x.jpg");
     EXPECT_TRUE(o.keepRatio);
+    EXPECT_TRUE(o.neverEnlarge);
+    EXPECT_TRUE(o.keepDate);
+    EXPECT_TRUE(o.removeGps);
     EXPECT_TRUE(o.sharpen);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 480);
@@ -38,6 +42,9 @@ TEST(OptionsTest, AbsentOptionsKeepTheSizeAndUseTheDefaults)
     EXPECT_EQ(o.format, OutputFormat::Jpeg);
     EXPECT_EQ(o.width, 0);
     EXPECT_FALSE(o.keepRatio);
+    EXPECT_FALSE(o.neverEnlarge);
+    EXPECT_FALSE(o.keepDate);
+    EXPECT_FALSE(o.removeGps);
     EXPECT_FALSE(o.sharpen);
     EXPECT_EQ(o.filter, imaging::Filter::Linear);
     EXPECT_EQ(o.colors, 0);

@@ -69,7 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"exact", 300, 200, 1, {"-resize", "64", "32"}, 64, 32},
         SizeCase{"exactTurned", 300, 200, 6, {"-resize", "64", "32"}, 64, 32},
         // Without -resize the size is kept, upright.
-        SizeCase{"kept", 300, 200, 1, {}, 300, 200}, SizeCase{"keptTurned", 300, 200, 8, {"-ratio"}, 200, 300}),
+        SizeCase{"kept", 300, 200, 1, {}, 300, 200}, SizeCase{"keptTurned", 300, 200, 8, {"-ratio"}, 200, 300},
+        // -noenlarge: a picture within the box keeps its size, a larger one
+        // is reduced as without it; the upright picture decides.
+        SizeCase{"notEnlarged", 100, 75, 1, {"-ratio", "-noenlarge", "-resize", "1024", "1024"}, 100, 75},
+        SizeCase{"notEnlargedExactFit", 150, 100, 1, {"-noenlarge", "-ratio", "-resize", "150", "150"}, 150, 100},
+        SizeCase{"notEnlargedTurned", 120, 80, 6, {"-ratio", "-noenlarge", "-resize", "100", "150"}, 80, 120},
+        SizeCase{"reducedAllTheSame", 300, 200, 1, {"-ratio", "-noenlarge", "-resize", "150", "150"}, 150, 100},
+        SizeCase{"reducedOneSideOver", 120, 80, 6, {"-ratio", "-noenlarge", "-resize", "100", "100"}, 67, 100},
+        SizeCase{"notEnlargedExact", 300, 200, 1, {"-noenlarge", "-resize", "640", "100"}, 300, 100}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 class CorpusSizeTest : public testing::Test {
@@ -140,6 +148,30 @@ TEST(SourceFormatTest, TheFormatComesFromTheContentNotTheName)
         EXPECT_EQ(out.image.width, 20) << name;
         EXPECT_EQ(out.image.height, 15) << name;
     }
+}
+
+// A picture that -noenlarge keeps at its size keeps its pixels: neither
+// resampled nor sharpened (a truecolour PNG shows every value). A reduced
+// one is still sharpened.
+TEST(NeverEnlargeTest, AKeptPictureIsNotSharpenedAReducedOneIs)
+{
+    testing_support::TempFolder dir;
+    const imaging::Image picture = imaging::test::Textured(40, 30);
+    const std::string source = dir / "small.png";
+    WriteBytes(source, PngFixture(picture));
+    const auto convert = [&](const std::string& box, bool sharpen) {
+        const std::string output = dir / "out.png";
+        std::vector<std::string> arguments = {"-out", "png", "-o", output, "-ratio", "-noenlarge", "-resize", box, box};
+        if (sharpen)
+            arguments.push_back("-edetail");
+        arguments.push_back(source);
+        const RunResult run = RunNconvert(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return DecodeFile(output).image;
+    };
+    EXPECT_EQ(convert("40", true).pixels, picture.pixels);
+    EXPECT_EQ(convert("1000", true).pixels, picture.pixels);
+    EXPECT_NE(convert("20", true).pixels, convert("20", false).pixels);
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_F(ConfigureOnScreen, OpensAtItsDesignSizeAndEscapeGivesTheMainWindowBack)
     EXPECT_TRUE(seen.mapped);
     EXPECT_TRUE(seen.focused);
     EXPECT_EQ(seen.size.width(), qRound(306 * FConfig->ScaleX()));
-    EXPECT_EQ(seen.size.height(), qRound(246 * FConfig->ScaleY()));
+    EXPECT_EQ(seen.size.height(), qRound(310 * FConfig->ScaleY()));
     EXPECT_TRUE(FConfig->Widget()->isHidden());
     EXPECT_EQ(listClicks, 0);
 
