@@ -2,8 +2,10 @@
 // not to, runs "Traiter" over it: pass 1 only, JPEG, no backup copies (or,
 // with "backup", an "Original_" backup of each image first), so that timing
 // this program with and without the run gives what the run costs per image.
-// Timed from outside (bench/batch/run, hyperfine).
-//   batch_bench <folder> <converter> run|backup|list
+// The boxes "Ne pas agrandir les petites images", "Retirer la position GPS"
+// and "Garder la date des photos" are all unticked, or with "choices" all
+// ticked. Timed from outside (bench/batch/run, hyperfine).
+//   batch_bench <folder> <converter> run|backup|list [choices]
 #include <cstdio>
 #include <cstring>
 
@@ -19,10 +21,12 @@
 
 int main(int argc, char** argv)
 {
-    const bool run = argc == 4 && std::strcmp(argv[3], "run") == 0;
-    const bool backup = argc == 4 && std::strcmp(argv[3], "backup") == 0;
-    if (argc != 4 || (!run && !backup && std::strcmp(argv[3], "list") != 0)) {
-        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|list\n");
+    const bool known = argc == 4 || (argc == 5 && std::strcmp(argv[4], "choices") == 0);
+    const bool run = known && std::strcmp(argv[3], "run") == 0;
+    const bool backup = known && std::strcmp(argv[3], "backup") == 0;
+    const bool choices = argc == 5;
+    if (!known || (!run && !backup && std::strcmp(argv[3], "list") != 0)) {
+        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|list [choices]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -40,6 +44,8 @@ int main(int argc, char** argv)
     FConfig->RadioButtonJPEG->SetChecked(true);
     FConfig->SpinEdit2->SetText(QStringLiteral("64"));
     FConfig->SpinEdit3->SetText(QStringLiteral("80"));
+    for (tk::TCheckBox* box : {FConfig->CheckBox5, FConfig->CheckBox6, FConfig->CheckBox7})
+        box->SetChecked(choices);
 
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[1]));
     if (run || backup)
