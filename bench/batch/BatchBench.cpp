@@ -5,8 +5,10 @@
 // With "photos", both passes as a photographer runs them: 1024 px JPEG q80
 // with backups, then 150 px palette PNG thumbnails; timed once on a fresh
 // folder, then again over the folder it has done.
-// Timed from outside (bench/batch/run, hyperfine).
-//   batch_bench <folder> <converter> run|backup|photos|list
+// The boxes "Ne pas agrandir les petites images", "Retirer la position GPS"
+// and "Garder la date des photos" are all unticked, or with "choices" all
+// ticked. Timed from outside (bench/batch/run, hyperfine).
+//   batch_bench <folder> <converter> run|backup|photos|list [choices]
 #include <cstdio>
 #include <cstring>
 
@@ -22,11 +24,13 @@
 
 int main(int argc, char** argv)
 {
-    const bool run = argc == 4 && std::strcmp(argv[3], "run") == 0;
-    const bool backup = argc == 4 && std::strcmp(argv[3], "backup") == 0;
-    const bool photos = argc == 4 && std::strcmp(argv[3], "photos") == 0;
-    if (argc != 4 || (!run && !backup && !photos && std::strcmp(argv[3], "list") != 0)) {
-        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|photos|list\n");
+    const bool known = argc == 4 || (argc == 5 && std::strcmp(argv[4], "choices") == 0);
+    const bool run = known && std::strcmp(argv[3], "run") == 0;
+    const bool backup = known && std::strcmp(argv[3], "backup") == 0;
+    const bool photos = known && std::strcmp(argv[3], "photos") == 0;
+    const bool choices = argc == 5;
+    if (!known || (!run && !backup && !photos && std::strcmp(argv[3], "list") != 0)) {
+        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|photos|list [choices]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -49,6 +53,8 @@ int main(int argc, char** argv)
     FConfig->RadioButton2->SetChecked(true);
     FConfig->ComboBox2->SetText(QStringLiteral("256"));
     FConfig->SpinEdit6->SetText(QStringLiteral("9"));
+    for (tk::TCheckBox* box : {FConfig->CheckBox5, FConfig->CheckBox6, FConfig->CheckBox7})
+        box->SetChecked(choices);
 
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[1]));
     if (run || backup || photos)
