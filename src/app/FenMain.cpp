@@ -9,6 +9,7 @@
 #include "app/PreviewCache.h"
 #include "app/ThumbViewBuild.h"
 #include "batch/BatchRun.h"
+#include "batch/RestoreRun.h"
 #include "batch/RunOutputs.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"
@@ -136,6 +137,8 @@ void TFMain::CreateComponents()
     MainMenu1 = new tk::TMainMenu(this, "MainMenu1");
     Quitter1 = new tk::TMenuItem(this, MainMenu1, "Quitter1");
     Quitter1->SetCaption(QStringLiteral("&Quitter"));
+    Restaurer1 = new tk::TMenuItem(this, MainMenu1, "Restaurer1");
+    Restaurer1->SetCaption(QStringLiteral("&Restaurer les originaux"));
     Apropos1 = new tk::TMenuItem(this, MainMenu1, "Apropos1");
     Apropos1->SetCaption(QStringLiteral("&A propos"));
 
@@ -172,6 +175,7 @@ void TFMain::ConnectEvents()
     ScruteDossier1->OnExecute = std::bind(&TFMain::ScruteDossier1Execute, this, _1);
     ScruteDossier1->OnFinExecute = std::bind(&TFMain::ScruteDossier1FinExecute, this, _1);
     Quitter1->OnClick = std::bind(&TFMain::Quitter1Click, this, _1);
+    Restaurer1->OnClick = std::bind(&TFMain::Restaurer1Click, this, _1);
     Apropos1->OnClick = std::bind(&TFMain::Apropos1Click, this, _1);
 }
 
@@ -207,18 +211,31 @@ void TFMain::Quitter1Click(tk::TComponent*) { Close(); }
 
 void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
 
-void TFMain::Button1Click(tk::TComponent*)
+void TFMain::Restaurer1Click(tk::TComponent*)
+{
+    RestoreOriginals(ListedRows(), ScruteDossier1->Dossier, *this, [this] { DisableRunCommands(); });
+}
+
+std::vector<TBatchRow> TFMain::ListedRows() const
 {
     std::vector<TBatchRow> rows;
     rows.reserve(static_cast<std::size_t>(ListView1->Count()));
     for (int i = 0; i < ListView1->Count(); ++i)
         rows.push_back({ListView1->Row(i).Caption, ListView1->Row(i).SubItem});
-    RunBatch(std::move(rows), ScruteDossier1->Dossier, *this, [this] {
-        RadioButton1->SetEnabled(false);
-        RadioButton2->SetEnabled(false);
-        Button1->SetEnabled(false);
-        Button2->SetEnabled(false);
-    });
+    return rows;
+}
+
+void TFMain::DisableRunCommands()
+{
+    RadioButton1->SetEnabled(false);
+    RadioButton2->SetEnabled(false);
+    Button1->SetEnabled(false);
+    Button2->SetEnabled(false);
+}
+
+void TFMain::Button1Click(tk::TComponent*)
+{
+    RunBatch(ListedRows(), ScruteDossier1->Dossier, *this, [this] { DisableRunCommands(); });
 }
 
 void TFMain::Button2Click(tk::TComponent*) { FConfig->ShowModal(); }

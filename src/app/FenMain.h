@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "batch/BatchRun.h"
 #include "state/RunState.h"
 #include "toolkit/Button.h"
 #include "toolkit/DirectoryEdit.h"
@@ -44,6 +45,7 @@ public:
     TScruteDossier* ScruteDossier1;
     tk::TMainMenu* MainMenu1;
     tk::TMenuItem* Quitter1;
+    tk::TMenuItem* Restaurer1;
     tk::TMenuItem* Apropos1;
     TAboutBox* AboutBox1;
 
@@ -56,6 +58,7 @@ public:
     void FormDragOver(tk::TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept);
     void FormDragDrop(tk::TComponent* Sender, const std::vector<std::string>& Paths);
     void Quitter1Click(tk::TComponent* Sender);
+    void Restaurer1Click(tk::TComponent* Sender);
     void Apropos1Click(tk::TComponent* Sender);
     void Button1Click(tk::TComponent* Sender);
     void Button2Click(tk::TComponent* Sender);
@@ -80,6 +83,10 @@ private:
     void CreateControls();
     void CreateComponents();
     void ConnectEvents();
+    // The rows of the list as a run reads them.
+    std::vector<TBatchRow> ListedRows() const;
+    // Greys the commands a run must not be given again while it goes on.
+    void DisableRunCommands();
 
     // Counts StopScans: a scan that returns with the count it began with was
     // neither replaced nor stopped.

@@ -27,6 +27,7 @@
 #include "batch/OutputGuard.h"
 #include "batch/RowHold.h"
 #include "batch/RunEndNotice.h"
+#include "batch/RunInProgress.h"
 #include "batch/RunOutputs.h"
 #include "batch/RunSettings.h"
 #include "batch/SettingsCheck.h"
@@ -44,15 +45,6 @@
 #include "toolkit/MessageBox.h"
 
 namespace {
-
-bool g_inProgress = false;
-
-// Marks the run in progress for as long as its call lasts, whichever way
-// it returns.
-struct InProgress {
-    InProgress() { g_inProgress = true; }
-    ~InProgress() { g_inProgress = false; }
-};
 
 // A converter that reported success has left a whole file at `at` (a path
 // through the folder's descriptor): a regular file that is not empty.
@@ -102,15 +94,6 @@ std::optional<TArgumentString> ArgumentsFor(const TPassSettings& settings, const
 }
 
 const char* ExtensionOf(TOutputFormat format) { return format == TOutputFormat::Png ? ".png" : ".jpg"; }
-
-// The program is ending (the main window was closed, by a terminate signal
-// say): the run stops as "Annuler" would stop it, rather than go on
-// converting with no window left.
-bool StopRequested()
-{
-    const tk::TApplication* application = tk::Application();
-    return CancelRequested || (application && application->Terminated());
-}
 
 // Why the row's "thumbnail" folder cannot receive its thumbnail, from the
 // error of opening it as a real folder.
@@ -243,7 +226,7 @@ bool BatchRun::RunPass(TPass pass)
     // starts none more.
     const auto followRequests = [&pool] {
         pool.SetPaused(PauseRequested);
-        if (StopRequested())
+        if (RunStopRequested())
             pool.Cancel();
     };
     followRequests();
@@ -252,7 +235,7 @@ bool BatchRun::RunPass(TPass pass)
         pool.Submit(pass == TPass::LargeImages ? LargeImageJob(i, guard, pool) : ThumbnailJob(i, guard, pool));
     pool.WaitUntilIdle();
     FStatus->OnRequestsChanged = nullptr;
-    if (StopRequested())
+    if (RunStopRequested())
         return false;
     FStatus->FinishPass(pass);
     return true;
@@ -269,7 +252,7 @@ void BatchRun::ImageEnded(TPass pass, std::size_t index, const RowWork& work, st
         failures_.push_back({pass, index, rows_[index].Folder + readName_[index], std::move(failure)});
     // An image that ends after "Annuler" is not counted; the window is
     // gone already.
-    if (StopRequested()) {
+    if (RunStopRequested()) {
         pool.Cancel();
         return;
     }
@@ -589,16 +572,11 @@ std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
     return folders;
 }
 
-bool BatchRunInProgress() { return g_inProgress; }
-
 void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
               const std::function<void()>& disableCommands)
 {
-    if (g_inProgress) {
-        tk::ShowInformationBox(QStringLiteral("Le traitement précédent se termine : il attend la fin de la conversion "
-                                              "en cours. Réessayez dans un instant."));
+    if (!NoRunInProgress())
         return;
-    }
     if (!LargeImagesPassEnabled() && !ThumbnailsPassEnabled()) {
         tk::ShowErrorBox(QStringLiteral("Traitement impossible !\r\nVous devez sélectionner au moins un traitement à "
                                         "effectuer \r\ndans la fenêtre de configuration."));
@@ -611,7 +589,7 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& m
                          refused);
         return;
     }
-    const InProgress inProgress;
+    const TRunInProgress inProgress;
     const auto started = std::chrono::steady_clock::now();
     CancelRequested = false;
     disableCommands();

@@ -30,10 +30,6 @@ struct TBatchRow {
 void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
               const std::function<void()>& disableCommands);
 
-// From the start of a run until its call returns, which after "Annuler"
-// is once the converter it waits for has ended.
-bool BatchRunInProgress();
-
 // The distinct folders of the rows, sorted without regard to letter case.
 // Folders that differ only in letter case are different folders here.
 std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows);

@@ -1,6 +1,6 @@
 #include "batch/FenStatus.h"
 
-#include "batch/BatchRun.h"
+#include "batch/RunInProgress.h"
 #include "state/RunState.h"
 #include "toolkit/Application.h"
 
@@ -81,6 +81,16 @@ tk::TProgressBar* TFStatus::NewBar(tk::TGroupBox* group, const char* name)
 
 TFStatus::PassControls TFStatus::Controls(TPass pass) const
 {
+    if (pass == TPass::Restore)
+        return {GroupBox1,
+                Label1,
+                Label2,
+                Label3,
+                ProgressBar1,
+                QStringLiteral("Traitement des grandes images"),
+                QStringLiteral("Restauration des originaux en cours..."),
+                QStringLiteral("Restauration des originaux en pause"),
+                QStringLiteral("Restauration des originaux terminée")};
     if (pass == TPass::LargeImages)
         return {GroupBox1,
                 Label1,

@@ -8,8 +8,9 @@
 #include "toolkit/Label.h"
 #include "toolkit/ProgressBar.h"
 
-// The two passes of a batch run, as the progress window shows them.
-enum class TPass { LargeImages, Thumbnails };
+// The two passes of a batch run, as the progress window shows them, and
+// the restore of the originals, shown as the first.
+enum class TPass { LargeImages, Thumbnails, Restore };
 
 // The progress window of a batch run: for each pass the number of images
 // to process, done and remaining, with a bar of the part done, and the

@@ -15,6 +15,7 @@
 #include "batch/ConverterLocation.h"
 #include "batch/ConverterPool.h"
 #include "batch/FenStatus.h"
+#include "batch/RunInProgress.h"
 #include "batch/StandInConverter.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegDecoder.h"

@@ -7,6 +7,7 @@
 #include "StandInConverter.h"
 #include "batch/BatchRun.h"
 #include "batch/ConverterPool.h"
+#include "batch/RunInProgress.h"
 #include "support/TextFile.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "BatchFixture.h"
 #include "batch/BatchRun.h"
 #include "batch/ConverterPool.h"
+#include "batch/RunInProgress.h"
 #include "support/StandInScript.h"
 #include "support/TextFile.h"
 

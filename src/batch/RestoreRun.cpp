@@ -1,0 +1,136 @@
+#include "batch/RestoreRun.h"
+
+#include <fcntl.h>
+
+#include <chrono>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QStringList>
+
+#include "batch/DurationText.h"
+#include "batch/FenStatus.h"
+#include "batch/RestoreImage.h"
+#include "batch/RowHold.h"
+#include "batch/RunInProgress.h"
+#include "batch/RunSettings.h"
+#include "state/RunState.h"
+#include "system/Descriptor.h"
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/MessageBox.h"
+
+namespace {
+
+using Outcome = TRestoreResult::Outcome;
+
+// Waits, the window alive, while "Pause" holds; "Reprendre" or "Annuler"
+// end the wait.
+void WaitWhilePaused()
+{
+    while (PauseRequested && !RunStopRequested()) {
+        QEventLoop loop;
+        FStatus->OnRequestsChanged = [&loop] { loop.quit(); };
+        loop.exec();
+        FStatus->OnRequestsChanged = nullptr;
+    }
+}
+
+struct Tally {
+    int restored = 0;
+    int noBackup = 0;
+    int notConverted = 0;
+    QStringList failures;
+};
+
+void Report(const Tally& tally, std::chrono::steady_clock::duration duration, bool completed)
+{
+    if (!completed && tally.failures.isEmpty())
+        return;
+    QStringList summary;
+    summary << (completed ? QStringLiteral("Restauration terminée en %1.")
+                          : QStringLiteral("Restauration annulée après %1."))
+                   .arg(DurationText(duration));
+    summary << QStringLiteral("%1 image(s) restaurée(s)").arg(tally.restored);
+    if (tally.noBackup > 0)
+        summary << QStringLiteral("%1 image(s) converties sans copie de l'original (« Supprimer l'original ») : rien "
+                                  "à restaurer")
+                       .arg(tally.noBackup);
+    if (tally.notConverted > 0)
+        summary << QStringLiteral("%1 image(s) que Tavelune n'a pas converties : laissées telles quelles")
+                       .arg(tally.notConverted);
+    if (!tally.failures.isEmpty())
+        summary << QStringLiteral("%1 image(s) en échec :").arg(tally.failures.size());
+    tk::ShowReportBox(!tally.failures.isEmpty(), summary.join(QStringLiteral("\n")),
+                      tally.failures.join(QStringLiteral("\n")));
+}
+
+} // namespace
+
+void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
+                      const std::function<void()>& disableCommands)
+{
+    if (!NoRunInProgress())
+        return;
+    const std::string backupPrefix = BackupPrefix();
+    if (backupPrefix.empty() || backupPrefix.find('/') != std::string::npos) {
+        tk::ShowErrorBox(QStringLiteral("Restauration impossible !\nLe « Préfixe pour l'original » de la fenêtre de "
+                                        "configuration doit être celui des copies, sans « / »."));
+        return;
+    }
+    const std::string thumbnailPrefix = ThumbnailPrefix();
+    const TRunInProgress inProgress;
+    const auto started = std::chrono::steady_clock::now();
+    CancelRequested = false;
+    disableCommands();
+    mainWindow.Hide();
+    FStatus->BeginRun();
+    FStatus->Show();
+    const int total = static_cast<int>(rows.size());
+    FStatus->BeginPass(TPass::Restore, total);
+
+    const sys::Descriptor rootFolder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int rootError = errno;
+    Tally tally;
+    int done = 0;
+    for (const TBatchRow& row : rows) {
+        WaitWhilePaused();
+        if (RunStopRequested())
+            break;
+        TRowHold hold;
+        errno = rootError;
+        TRestoreResult result;
+        if (std::string fault = hold.Reach(rootFolder.fd(), root, row.Folder); !fault.empty())
+            result = {Outcome::Failed, fault};
+        else
+            result = RestoreImage(hold, row.FileName, backupPrefix, thumbnailPrefix);
+        switch (result.outcome) {
+        case Outcome::Restored:
+            ++tally.restored;
+            break;
+        case Outcome::NoBackup:
+            ++tally.noBackup;
+            break;
+        case Outcome::NotConverted:
+            ++tally.notConverted;
+            break;
+        case Outcome::Failed:
+            tally.failures << QFile::decodeName((row.Folder + row.FileName).c_str()) + QStringLiteral(" : ") +
+                    QString::fromStdString(result.reason);
+            break;
+        }
+        ++done;
+        FStatus->ShowImageDone(TPass::Restore, done, total - done);
+        // The window paints and its buttons act between two images.
+        if (tk::Application())
+            tk::Application()->ProcessMessages();
+    }
+    const bool completed = !RunStopRequested();
+    if (completed) {
+        FStatus->FinishPass(TPass::Restore);
+        mainWindow.Show();
+        FStatus->Hide();
+    }
+    if (const tk::TApplication* application = tk::Application(); !application || !application->Terminated())
+        Report(tally, std::chrono::steady_clock::now() - started, completed);
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/BatchRun.h"
+
+namespace tk {
+class TForm;
+}
+
+// "Restaurer les originaux": takes back what batch runs did to the listed
+// images (see RestoreImage), one image after the other, in the progress
+// window with its "Pause" and "Annuler", the main window hidden meanwhile,
+// then one summary box. Every folder is reached from `root` without
+// following a link, and each image is held against other instances.
+void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
+                      const std::function<void()>& disableCommands);

@@ -1,0 +1,31 @@
+#include "batch/RunInProgress.h"
+
+#include "state/RunState.h"
+#include "toolkit/Application.h"
+#include "toolkit/MessageBox.h"
+
+namespace {
+
+bool g_inProgress = false;
+
+} // namespace
+
+TRunInProgress::TRunInProgress() { g_inProgress = true; }
+TRunInProgress::~TRunInProgress() { g_inProgress = false; }
+
+bool BatchRunInProgress() { return g_inProgress; }
+
+bool NoRunInProgress()
+{
+    if (!g_inProgress)
+        return true;
+    tk::ShowInformationBox(QStringLiteral("Le traitement précédent se termine : il attend la fin de la conversion "
+                                          "en cours. Réessayez dans un instant."));
+    return false;
+}
+
+bool RunStopRequested()
+{
+    const tk::TApplication* application = tk::Application();
+    return CancelRequested || (application && application->Terminated());
+}
