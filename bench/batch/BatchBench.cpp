@@ -4,11 +4,12 @@
 // this program with and without the run gives what the run costs per image.
 // With "photos", both passes as a photographer runs them: 1024 px JPEG q80
 // with backups, then 150 px palette PNG thumbnails; timed once on a fresh
-// folder, then again over the folder it has done.
+// folder, then again over the folder it has done. With "restore", the
+// originals of the listed photos taken back (« Restaurer les originaux »).
 // The boxes "Ne pas agrandir les petites images", "Retirer la position GPS"
 // and "Garder la date des photos" are all unticked, or with "choices" all
 // ticked. Timed from outside (bench/batch/run, hyperfine).
-//   batch_bench <folder> <converter> run|backup|photos|list [choices]
+//   batch_bench <folder> <converter> run|backup|photos|restore|list [choices]
 #include <cstdio>
 #include <cstring>
 
@@ -28,9 +29,10 @@ int main(int argc, char** argv)
     const bool run = known && std::strcmp(argv[3], "run") == 0;
     const bool backup = known && std::strcmp(argv[3], "backup") == 0;
     const bool photos = known && std::strcmp(argv[3], "photos") == 0;
+    const bool restore = known && std::strcmp(argv[3], "restore") == 0;
     const bool choices = argc == 5;
-    if (!known || (!run && !backup && !photos && std::strcmp(argv[3], "list") != 0)) {
-        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|photos|list [choices]\n");
+    if (!known || (!run && !backup && !photos && !restore && std::strcmp(argv[3], "list") != 0)) {
+        std::fprintf(stderr, "usage: batch_bench <folder> <converter> run|backup|photos|restore|list [choices]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -59,5 +61,7 @@ int main(int argc, char** argv)
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[1]));
     if (run || backup || photos)
         FMain->Button1->Click();
+    if (restore)
+        FMain->Restaurer1->Click();
     return errors == 0 ? 0 : 1;
 }

@@ -52,13 +52,12 @@ std::optional<std::string> ResultBeside(const TRowHold& hold, const std::string&
     return std::nullopt;
 }
 
-// Removes an entry of the folder that a restore takes away, the removal on
-// disk before the next step. Empty when it is gone.
+// Removes an entry of the folder that a restore takes away. Empty when it
+// is gone.
 std::string RemoveEntry(int folder, const std::string& entry, const char* what)
 {
     if (::unlinkat(folder, entry.c_str(), 0) != 0 && errno != ENOENT)
         return Reason(std::string(what) + " « " + entry + " » n'a pas pu être supprimé", errno);
-    (void)sys::FlushFolder(folder);
     return {};
 }
 
@@ -113,7 +112,6 @@ TRestoreResult RestoreImage(TRowHold& hold, const std::string& name, const std::
             // The backup takes the converted picture's place in one rename.
             if (::renameat(hold.Folder(), backup.c_str(), hold.Folder(), name.c_str()) != 0)
                 return Failed(Reason("la copie « " + backup + " » n'a pas pu reprendre sa place", errno));
-            (void)sys::FlushFolder(hold.Folder());
         } else {
             // The source a PNG run removed: its backup takes its name back,
             // on disk before the PNG goes.
@@ -126,4 +124,11 @@ TRestoreResult RestoreImage(TRowHold& hold, const std::string& name, const std::
     }
     RemoveThumbnails(hold, name, result, thumbnailPrefix);
     return {Outcome::Restored, {}};
+}
+
+void FlushRestoredFolder(int folder)
+{
+    (void)sys::FlushFolder(folder);
+    if (const sys::Descriptor thumbnails = sys::OpenRealFolderAt(folder, kThumbnailFolderName); thumbnails.fd() >= 0)
+        (void)sys::FlushFolder(thumbnails.fd());
 }

@@ -93,6 +93,14 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, tk::
     const int rootError = errno;
     Tally tally;
     int done = 0;
+    // The folder of the images restored last, flushed once they are done.
+    std::string folderName;
+    sys::Descriptor folder;
+    const auto flushFolder = [&folder] {
+        if (folder.fd() >= 0)
+            FlushRestoredFolder(folder.fd());
+        folder = sys::Descriptor();
+    };
     for (const TBatchRow& row : rows) {
         WaitWhilePaused();
         if (RunStopRequested())
@@ -104,6 +112,11 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, tk::
             result = {Outcome::Failed, fault};
         else
             result = RestoreImage(hold, row.FileName, backupPrefix, thumbnailPrefix);
+        if (result.outcome == Outcome::Restored && row.Folder != folderName) {
+            flushFolder();
+            folderName = row.Folder;
+            folder = sys::Descriptor(::fcntl(hold.Folder(), F_DUPFD_CLOEXEC, 0));
+        }
         switch (result.outcome) {
         case Outcome::Restored:
             ++tally.restored;
@@ -125,6 +138,7 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, tk::
         if (tk::Application())
             tk::Application()->ProcessMessages();
     }
+    flushFolder();
     const bool completed = !RunStopRequested();
     if (completed) {
         FStatus->FinishPass(TPass::Restore);
