@@ -47,6 +47,7 @@ public:
     // form given no size (or an empty one) is shown at a default design size.
     void SetClientSize(int width, int height);
     QSize ClientSize() const { return clientSize_; }
+    QSize DesignClientSize() const override { return clientSize_; }
     // A single border keeps the window at its size: the user cannot resize
     // it; a dialog border cannot be minimised or maximised either; a tool
     // window has only the close box in its title bar, and is an ordinary

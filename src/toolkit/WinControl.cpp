@@ -5,6 +5,8 @@
 
 #include <QButtonGroup>
 
+#include "toolkit/Form.h"
+
 namespace tk {
 
 void TWinControl::Remove(TControl* control)
@@ -17,23 +19,25 @@ void TWinControl::FollowAnchors(int dx, int dy)
     for (TControl* c : controls_) {
         if (c->Align() != TAlign::None)
             continue;
-        QRect r = c->Bounds();
-        const int anchors = c->Anchors();
-        if (anchors & akRight) {
-            if (anchors & akLeft)
-                r.setWidth(r.width() + dx);
-            else
-                r.translate(dx, 0);
-        }
-        if (anchors & akBottom) {
-            if (anchors & akTop)
-                r.setHeight(r.height() + dy);
-            else
-                r.translate(0, dy);
-        }
+        const QRect r = c->AnchoredBounds(dx, dy);
         if (r != c->Bounds())
             c->SetBounds(r.left(), r.top(), r.width(), r.height());
     }
+}
+
+// A hidden container's size is not yet the one it shows at: its children
+// stay at their design bounds until its resize at showing.
+void TWinControl::PlaceAnchored(QSize clientSize)
+{
+    const QSize design = DesignClientSize();
+    const TForm* form = ParentForm();
+    if (design.isEmpty() || !form)
+        return;
+    const int dx = qRound(clientSize.width() / form->ScaleX()) - design.width();
+    const int dy = qRound(clientSize.height() / form->ScaleY()) - design.height();
+    for (TControl* c : controls_)
+        if (c->Align() == TAlign::None && (c->Anchors() & (akRight | akBottom)))
+            c->PlaceAnchored(dx, dy);
 }
 
 void TWinControl::Realign()
@@ -41,6 +45,8 @@ void TWinControl::Realign()
     QWidget* client = ClientWidget();
     if (!client)
         return;
+    if (client->isVisible())
+        PlaceAnchored(client->size());
     QRect free = client->contentsRect();
     // Top and bottom docks take their height in creation order, then the
     // client-aligned control takes what is left.

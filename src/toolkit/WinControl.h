@@ -17,11 +17,17 @@ public:
     virtual QWidget* ClientWidget() const = 0;
 
     const std::vector<TControl*>& Controls() const { return controls_; }
-    // Lays out the docked children again (after a resize or a change of alignment).
+    // Lays out the docked children again (after a resize or a change of
+    // alignment), and the anchored ones at their distances to the edges of
+    // the client area as it now is, however it got its size (the user
+    // resizing the window, a docked panel growing with it).
     void Realign();
     // Moves or stretches the children by their anchors after this
     // container's client area grew by dx x dy design pixels.
     void FollowAnchors(int dx, int dy);
+    // The size of the client area the children's bounds are laid out in,
+    // in design pixels.
+    virtual QSize DesignClientSize() const { return Bounds().size(); }
     // Orders keyboard focus among the children by their TabOrder.
     void ApplyTabOrder();
     // The widget the keyboard starts on: the first control in TabOrder,
@@ -36,6 +42,7 @@ public:
 private:
     friend class TControl;
     std::vector<TControl*> ByTabOrder() const;
+    void PlaceAnchored(QSize clientSize);
     void Insert(TControl* control) { controls_.push_back(control); }
     void Remove(TControl* control);
 
