@@ -9,6 +9,41 @@ const std::string kEndOfOptions = "--";
 
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument.front() == '-'; }
 
+// The options Qt takes out of the command line itself (QGuiApplication,
+// QApplication and the X11 platform), each with whether a value follows.
+// Qt reads each of them with one dash or two.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowtitle", true},    {"title", true},
+    {"qwindowicon", true},     {"icon", true},
+    {"display", true},         {"name", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"qmljsdebugger", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"sync", false},           {"nograb", false},
+    {"dograb", false},
+};
+
+// How many arguments a Qt option at `argument` takes up (itself and its
+// value), or 0 when it is none of Qt's. "-style=fusion" is one argument.
+int QtOptionLength(const std::string& argument)
+{
+    std::string name = argument.substr(argument.starts_with("--") ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    const bool valueJoined = equals != std::string::npos;
+    name = name.substr(0, equals);
+    for (const QtOption& option : kQtOptions)
+        if (name == option.name && (!valueJoined || option.takesValue))
+            return option.takesValue && !valueJoined ? 2 : 1;
+    return 0;
+}
+
 // What a message quotes stays on one line whatever bytes it holds.
 std::string Printable(const std::string& text)
 {
@@ -40,9 +75,14 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments)
         return line;
     }
     for (auto it = arguments.begin(); it != end; ++it) {
-        if (IsOption(*it))
-            return {TCommandLine::TRequest::Refused, std::nullopt,
-                    "tavelune : option inconnue " + Quoted(*it) + " (tavelune --help affiche l'aide)"};
+        if (IsOption(*it)) {
+            const int length = QtOptionLength(*it);
+            if (length == 0)
+                return {TCommandLine::TRequest::Refused, std::nullopt,
+                        "tavelune : option inconnue " + Quoted(*it) + " (tavelune --help affiche l'aide)"};
+            it += std::min<std::ptrdiff_t>(length - 1, end - it - 1);
+            continue;
+        }
         if (!line.folder)
             line.folder = *it;
     }
@@ -57,14 +97,6 @@ int ArgumentsForQt(int argc, char** argv)
         if (argv[i] == kEndOfOptions)
             return i;
     return argc;
-}
-
-std::vector<std::string> ArgumentsLeftByQt(int qtArgc, char** argv, const std::vector<std::string>& original)
-{
-    std::vector<std::string> left(argv + std::min(qtArgc, 1), argv + qtArgc);
-    const auto end = std::find(original.begin(), original.end(), kEndOfOptions);
-    left.insert(left.end(), end, original.end());
-    return left;
 }
 
 std::string HelpText()
@@ -83,8 +115,27 @@ std::string HelpText()
 
 std::string VersionText() { return "tavelune " TAVELUNE_VERSION "\n"; }
 
-std::string NoDisplayLine()
+namespace {
+
+// The text between `before` and the next `end` in `text`, if `before` is there.
+std::optional<std::string> Between(const std::string& text, const std::string& before, char end)
 {
+    const std::size_t start = text.find(before);
+    if (start == std::string::npos)
+        return std::nullopt;
+    const std::size_t from = start + before.size();
+    return text.substr(from, text.find(end, from) - from);
+}
+
+} // namespace
+
+std::string NoDisplayLine(const std::string& qtSaid)
+{
+    if (const auto missing = Between(qtSaid, "Could not find the Qt platform plugin \"", '"')) {
+        const std::string installed = Between(qtSaid, "Available platform plugins are: ", '\n').value_or("");
+        return "tavelune : module d'affichage " + Quoted(*missing) + " introuvable (modules installés : " +
+            Printable(installed.ends_with('.') ? installed.substr(0, installed.size() - 1) : installed) + ").";
+    }
     std::string set;
     for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
