@@ -9,6 +9,7 @@
 #include "app/OpenFolder.h"
 #include "app/PreviewCache.h"
 #include "app/ThumbViewBuild.h"
+#include "app/WindowPlaces.h"
 #include "batch/BatchRun.h"
 #include "batch/RunOutputs.h"
 #include "config/FenConfig.h"
@@ -199,6 +200,7 @@ void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
     StopScans();
     StopPreviewBuilds();
     EmptyPreviewCache();
+    SaveWindowPlaces(*this, *FPreview);
     CanClose = true;
 }
 

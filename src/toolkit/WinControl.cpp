@@ -25,8 +25,6 @@ void TWinControl::FollowAnchors(int dx, int dy)
     }
 }
 
-// A hidden container's size is not yet the one it shows at: its children
-// stay at their design bounds until its resize at showing.
 void TWinControl::PlaceAnchored(QSize clientSize)
 {
     const QSize design = DesignClientSize();
@@ -45,8 +43,6 @@ void TWinControl::Realign()
     QWidget* client = ClientWidget();
     if (!client)
         return;
-    if (client->isVisible())
-        PlaceAnchored(client->size());
     QRect free = client->contentsRect();
     // Top and bottom docks take their height in creation order, then the
     // client-aligned control takes what is left.
@@ -66,6 +62,13 @@ void TWinControl::Realign()
         if (c->Widget() && !c->Widget()->isHidden() && c->Align() == TAlign::Client)
             c->Widget()->setGeometry(free);
     }
+}
+
+void TWinControl::Resized()
+{
+    if (QWidget* client = ClientWidget())
+        PlaceAnchored(client->size());
+    Realign();
 }
 
 std::vector<TControl*> TWinControl::ByTabOrder() const

@@ -18,10 +18,14 @@ public:
 
     const std::vector<TControl*>& Controls() const { return controls_; }
     // Lays out the docked children again (after a resize or a change of
-    // alignment), and the anchored ones at their distances to the edges of
-    // the client area as it now is, however it got its size (the user
-    // resizing the window, a docked panel growing with it).
+    // alignment).
     void Realign();
+    // After every resize of the client area, however it came (the user
+    // resizing the window, a docked panel growing with it): the anchored
+    // children at their distances to its edges, then the docked ones.
+    // Qt resizes a hidden widget's contents only once it shows, so this
+    // runs with the size the area really has.
+    void Resized();
     // Moves or stretches the children by their anchors after this
     // container's client area grew by dx x dy design pixels.
     void FollowAnchors(int dx, int dy);
