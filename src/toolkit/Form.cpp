@@ -311,9 +311,6 @@ void TForm::FinishCreate()
     // Keyboard focus follows each container's TabOrder, now that every
     // control of the form exists.
     ApplyTabOrder();
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* container = dynamic_cast<TWinControl*>(Components(i)))
-            container->ApplyTabOrder();
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* component = Components(i);
         Dispatch([component] { component->Loaded(); });

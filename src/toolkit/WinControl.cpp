@@ -84,12 +84,23 @@ std::vector<TControl*> TWinControl::ByTabOrder() const
     return ordered;
 }
 
+void TWinControl::AppendTabChain(std::vector<QWidget*>& chain) const
+{
+    for (TControl* c : ByTabOrder()) {
+        chain.push_back(c->Widget());
+        if (auto* container = dynamic_cast<TWinControl*>(c))
+            container->AppendTabChain(chain);
+    }
+}
+
+// Qt moves a container alone, not what it holds, so every control of the
+// tree takes its place in one chain, each right after the one before it.
 void TWinControl::ApplyTabOrder()
 {
-    std::vector<TControl*> ordered = ByTabOrder();
-    std::erase_if(ordered, [](const TControl* c) { return c->TabOrder() < 0; });
-    for (size_t i = 1; i < ordered.size(); ++i)
-        QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
+    std::vector<QWidget*> chain;
+    AppendTabChain(chain);
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 QWidget* TWinControl::FirstTabStop() const

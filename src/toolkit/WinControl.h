@@ -32,7 +32,9 @@ public:
     // The size of the client area the children's bounds are laid out in,
     // in design pixels.
     virtual QSize DesignClientSize() const { return Bounds().size(); }
-    // Orders keyboard focus among the children by their TabOrder.
+    // Orders keyboard focus through the children by their TabOrder, each
+    // container's own children right after it (controls without a tab
+    // order after those with one, in creation order).
     void ApplyTabOrder();
     // The widget the keyboard starts on: the first control in TabOrder,
     // looked for through nested containers, that takes focus by the Tab
@@ -46,6 +48,7 @@ public:
 private:
     friend class TControl;
     std::vector<TControl*> ByTabOrder() const;
+    void AppendTabChain(std::vector<QWidget*>& chain) const;
     void PlaceAnchored(QSize clientSize);
     void Insert(TControl* control) { controls_.push_back(control); }
     void Remove(TControl* control);
