@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 #include <QButtonGroup>
 
@@ -77,8 +78,12 @@ std::vector<TControl*> TWinControl::ByTabOrder() const
     for (TControl* c : controls_)
         if (c->Widget())
             ordered.push_back(c);
-    // Controls without a tab order follow, in creation order.
-    const auto key = [](const TControl* c) { return c->TabOrder() < 0 ? INT_MAX : c->TabOrder(); };
+    // Controls without a tab order follow, in their order on screen: top to
+    // bottom, then left to right (those at one place in creation order).
+    const auto key = [](const TControl* c) {
+        const QRect at = c->Widget()->geometry();
+        return c->TabOrder() < 0 ? std::tuple(INT_MAX, at.top(), at.left()) : std::tuple(c->TabOrder(), 0, 0);
+    };
     std::stable_sort(ordered.begin(), ordered.end(),
                      [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
     return ordered;
@@ -87,14 +92,20 @@ std::vector<TControl*> TWinControl::ByTabOrder() const
 void TWinControl::AppendTabChain(std::vector<QWidget*>& chain) const
 {
     for (TControl* c : ByTabOrder()) {
-        chain.push_back(c->Widget());
+        // Qt leaves the chain as it is for a widget that takes no focus
+        // (a label, a group box); one that hands it on (a field with its
+        // button) moves with what it holds.
+        QWidget* widget = c->Widget();
+        if (widget->focusPolicy() != Qt::NoFocus || widget->focusProxy())
+            chain.push_back(widget);
         if (auto* container = dynamic_cast<TWinControl*>(c))
             container->AppendTabChain(chain);
     }
 }
 
 // Qt moves a container alone, not what it holds, so every control of the
-// tree takes its place in one chain, each right after the one before it.
+// tree that takes the focus has its place in one chain, each right after
+// the one before it.
 void TWinControl::ApplyTabOrder()
 {
     std::vector<QWidget*> chain;

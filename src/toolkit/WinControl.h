@@ -34,7 +34,7 @@ public:
     virtual QSize DesignClientSize() const { return Bounds().size(); }
     // Orders keyboard focus through the children by their TabOrder, each
     // container's own children right after it (controls without a tab
-    // order after those with one, in creation order).
+    // order after those with one, in their order on screen).
     void ApplyTabOrder();
     // The widget the keyboard starts on: the first control in TabOrder,
     // looked for through nested containers, that takes focus by the Tab

@@ -76,6 +76,31 @@ TEST_F(KeysTest, CtrlQQuitsAsQuitterDoes)
     EXPECT_TRUE(FMain->Widget()->isHidden());
 }
 
+// The name of the control that has the keyboard focus ("…" for the
+// folder field's button).
+std::string FocusedControl()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return "nothing";
+    if (focused->inherits("QToolButton"))
+        return "…";
+    while (focused && focused->objectName().isEmpty())
+        focused = focused->parentWidget();
+    return focused ? focused->objectName().toStdString() : "unnamed";
+}
+
+// Presses Tab `count` times from the focused control, noting each control.
+std::vector<std::string> TabWalk(int count)
+{
+    std::vector<std::string> order;
+    for (int i = 0; i < count && QApplication::focusWidget(); ++i) {
+        order.push_back(FocusedControl());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return order;
+}
+
 // Top to bottom, left to right: the folder field and its button, the scope,
 // « Traiter » above « Configurer », the list, then the row under it.
 TEST_F(KeysTest, TabFollowsTheOrderOnScreen)
@@ -84,19 +109,29 @@ TEST_F(KeysTest, TabFollowsTheOrderOnScreen)
     FMain->Widget()->activateWindow();
     QApplication::processEvents();
     FMain->JvDirectoryEdit1->Widget()->setFocus();
-    std::vector<std::string> order;
-    for (int i = 0; i < 10; ++i) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_TRUE(focused);
-        QWidget* named = focused;
-        while (named && named->objectName().isEmpty())
-            named = named->parentWidget();
-        order.push_back(focused->inherits("QToolButton") ? "…" : named->objectName().toStdString());
-        QTest::keyClick(focused, Qt::Key_Tab);
-    }
-    EXPECT_EQ(order,
+    EXPECT_EQ(TabWalk(10),
               (std::vector<std::string>{"JvDirectoryEdit1", "…", "RadioButton1", "Button1", "Button2", "ListView1",
                                         "Button3", "Button4", "Button5", "RadioButton3"}));
+}
+
+// The configuration window's page "Grandes Images": down the left group,
+// then the right one, then OK and « Annuler ».
+TEST_F(KeysTest, TabFollowsTheOrderOnScreenInTheConfigurationWindow)
+{
+    std::vector<std::string> order;
+    QTimer::singleShot(0, [&] {
+        if (!FConfig->Modal())
+            return;
+        FConfig->Widget()->activateWindow();
+        QApplication::processEvents();
+        FConfig->CheckBox3->Widget()->setFocus();
+        order = TabWalk(8);
+        FConfig->Close();
+    });
+    FMain->Button2Click(FMain->Button2);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"CheckBox3", "SpinEdit2", "CheckBox4", "EditOriginal", "RadioButtonJPEG",
+                                        "SpinEdit3", "Button2", "Button3"}));
 }
 
 } // namespace
