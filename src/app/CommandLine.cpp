@@ -10,37 +10,56 @@ const std::string kEndOfOptions = "--";
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument.front() == '-'; }
 
 // The options Qt takes out of the command line itself (QGuiApplication,
-// QApplication and the X11 platform), each with whether a value follows.
-// Qt reads each of them with one dash or two.
+// QApplication and the X11 platform), with how each takes its value: as
+// the next argument ("-platform xcb"), joined by "=" ("-qmljsdebugger=…"),
+// either way ("-style fusion", "-style=fusion"), or not at all. Qt reads
+// each of them with one dash or two.
+enum class QtValue { None, Next, Joined, NextOrJoined };
 struct QtOption {
     const char* name;
-    bool takesValue;
+    QtValue value;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true},        {"platformpluginpath", true},
-    {"platformtheme", true},   {"plugin", true},
-    {"qwindowgeometry", true}, {"geometry", true},
-    {"qwindowtitle", true},    {"title", true},
-    {"qwindowicon", true},     {"icon", true},
-    {"display", true},         {"name", true},
-    {"session", true},         {"style", true},
-    {"stylesheet", true},      {"qmljsdebugger", true},
-    {"reverse", false},        {"widgetcount", false},
-    {"sync", false},           {"nograb", false},
-    {"dograb", false},
+    {"platform", QtValue::Next},
+    {"platformpluginpath", QtValue::Next},
+    {"platformtheme", QtValue::Next},
+    {"plugin", QtValue::Next},
+    {"qwindowgeometry", QtValue::Next},
+    {"geometry", QtValue::Next},
+    {"qwindowtitle", QtValue::Next},
+    {"title", QtValue::Next},
+    {"qwindowicon", QtValue::Next},
+    {"icon", QtValue::Next},
+    {"display", QtValue::Next},
+    {"name", QtValue::Next},
+    {"session", QtValue::Next},
+    {"style", QtValue::NextOrJoined},
+    {"stylesheet", QtValue::NextOrJoined},
+    {"qmljsdebugger", QtValue::Joined},
+    {"reverse", QtValue::None},
+    {"widgetcount", QtValue::None},
+    {"sync", QtValue::None},
+    {"nograb", QtValue::None},
+    {"dograb", QtValue::None},
 };
 
 // How many arguments a Qt option at `argument` takes up (itself and its
-// value), or 0 when it is none of Qt's. "-style=fusion" is one argument.
+// value), or 0 when it is none of Qt's, or not written the way Qt reads it.
 int QtOptionLength(const std::string& argument)
 {
     std::string name = argument.substr(argument.starts_with("--") ? 2 : 1);
     const std::size_t equals = name.find('=');
-    const bool valueJoined = equals != std::string::npos;
+    const bool joined = equals != std::string::npos;
     name = name.substr(0, equals);
-    for (const QtOption& option : kQtOptions)
-        if (name == option.name && (!valueJoined || option.takesValue))
-            return option.takesValue && !valueJoined ? 2 : 1;
+    for (const QtOption& option : kQtOptions) {
+        if (name != option.name)
+            continue;
+        if (joined)
+            return option.value == QtValue::Joined || option.value == QtValue::NextOrJoined ? 1 : 0;
+        if (option.value == QtValue::Joined)
+            return 0;
+        return option.value == QtValue::None ? 1 : 2;
+    }
     return 0;
 }
 

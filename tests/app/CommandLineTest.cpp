@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"QtSwitch", {"-reverse", "a"}, Request::Start, "a"},
                     ReadCase{"QtOptionLast", {"a", "-platform"}, Request::Start, "a"},
                     ReadCase{"QtSwitchGivenAValue", {"-reverse=x"}, Request::Refused, std::nullopt},
+                    ReadCase{"QtOptionJoinedThatQtReadsApart", {"-platform=xcb"}, Request::Refused, std::nullopt},
+                    ReadCase{"QtOptionReadJoinedOnly", {"-qmljsdebugger=port:4000", "a"}, Request::Start, "a"},
                     ReadCase{"UnknownOptionAfterAQtOption", {"-platform", "xcb", "-x"}, Request::Refused, std::nullopt},
                     ReadCase{"EndOfOptions", {"--"}, Request::Start, std::nullopt},
                     ReadCase{"FolderNamedHelp", {"--", "--help"}, Request::Start, "--help"},
