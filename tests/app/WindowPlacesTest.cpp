@@ -50,6 +50,24 @@ TEST_F(WindowPlaces, TheMainWindowsSizeAndPlaceAreKeptBetweenStarts)
     EXPECT_EQ(FMain->WindowPlace(), place);
 }
 
+// Maximised, it starts maximised, and keeps the place it had before for
+// when the user restores it.
+TEST_F(WindowPlaces, AMaximisedWindowStartsMaximisedOverItsFormerPlace)
+{
+    const QRect place(Available().left() + 20, Available().top() + 30, 600, 400);
+    FMain->SetWindowPlace(place);
+    FMain->Widget()->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(FMain->Maximized());
+    EXPECT_EQ(FMain->WindowPlace(), place);
+    Quit();
+    Restart();
+    EXPECT_TRUE(FMain->Maximized());
+    FMain->Widget()->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(FMain->WindowPlace(), place);
+}
+
 // A place kept from a larger screen, or from one that is gone.
 TEST_F(WindowPlaces, APlaceOffTheScreenIsBroughtBackOntoIt)
 {
