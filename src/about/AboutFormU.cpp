@@ -42,12 +42,10 @@ QString AboutCaption(const QString& name)
 
 QString VersionText(std::uint32_t versionMS, std::uint32_t versionLS)
 {
-    return QStringLiteral("%1.%2 (%3: %4.%5)")
-        .arg(versionMS >> 16)
-        .arg(versionMS & 0xFFFF)
-        .arg(about_texts::Build())
-        .arg(versionLS >> 16)
-        .arg(versionLS & 0xFFFF);
+    QString text = QStringLiteral("%1.%2.%3").arg(versionMS >> 16).arg(versionMS & 0xFFFF).arg(versionLS >> 16);
+    if (const std::uint32_t build = versionLS & 0xFFFF)
+        text += QStringLiteral(".%1").arg(build);
+    return text;
 }
 
 TAboutWnd::TAboutWnd(TAboutBox* AboutBox) : tk::TForm(AboutBox, "AboutWnd")

@@ -41,6 +41,7 @@ private:
 // "A propos d'Ulysse"; "A propos" without a name.
 QString AboutCaption(const QString& name);
 
-// The version text of a version block's file version words:
-// "1.4 (Build: 0.0)".
+// The version text of a version block's file version words, as
+// `tavelune --version` prints it: "1.4.0"; a fourth number only when it is
+// not 0 ("1.4.0.7").
 QString VersionText(std::uint32_t versionMS, std::uint32_t versionLS);

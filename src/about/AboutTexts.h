@@ -21,9 +21,6 @@ inline QString DefaultWarning()
 
 inline QString DefaultUrl() { return QStringLiteral("https://www.example.com/"); }
 
-// The word between the version and the build numbers.
-inline QString Build() { return QStringLiteral("Build"); }
-
 inline QString SystemInformationFailed() { return QStringLiteral("Impossible d'éxécuter les informations système !"); }
 
 inline QString AddressFailed(const QString& address)

@@ -9,6 +9,60 @@ const std::string kEndOfOptions = "--";
 
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument.front() == '-'; }
 
+// The options Qt takes out of the command line itself (QGuiApplication,
+// QApplication and the X11 platform), with how each takes its value: as
+// the next argument ("-platform xcb"), joined by "=" ("-qmljsdebugger=…"),
+// either way ("-style fusion", "-style=fusion"), or not at all. Qt reads
+// each of them with one dash or two.
+enum class QtValue { None, Next, Joined, NextOrJoined };
+struct QtOption {
+    const char* name;
+    QtValue value;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", QtValue::Next},
+    {"platformpluginpath", QtValue::Next},
+    {"platformtheme", QtValue::Next},
+    {"plugin", QtValue::Next},
+    {"qwindowgeometry", QtValue::Next},
+    {"geometry", QtValue::Next},
+    {"qwindowtitle", QtValue::Next},
+    {"title", QtValue::Next},
+    {"qwindowicon", QtValue::Next},
+    {"icon", QtValue::Next},
+    {"display", QtValue::Next},
+    {"name", QtValue::Next},
+    {"session", QtValue::Next},
+    {"style", QtValue::NextOrJoined},
+    {"stylesheet", QtValue::NextOrJoined},
+    {"qmljsdebugger", QtValue::Joined},
+    {"reverse", QtValue::None},
+    {"widgetcount", QtValue::None},
+    {"sync", QtValue::None},
+    {"nograb", QtValue::None},
+    {"dograb", QtValue::None},
+};
+
+// How many arguments a Qt option at `argument` takes up (itself and its
+// value), or 0 when it is none of Qt's, or not written the way Qt reads it.
+int QtOptionLength(const std::string& argument)
+{
+    std::string name = argument.substr(argument.starts_with("--") ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    const bool joined = equals != std::string::npos;
+    name = name.substr(0, equals);
+    for (const QtOption& option : kQtOptions) {
+        if (name != option.name)
+            continue;
+        if (joined)
+            return option.value == QtValue::Joined || option.value == QtValue::NextOrJoined ? 1 : 0;
+        if (option.value == QtValue::Joined)
+            return 0;
+        return option.value == QtValue::None ? 1 : 2;
+    }
+    return 0;
+}
+
 // What a message quotes stays on one line whatever bytes it holds.
 std::string Printable(const std::string& text)
 {
@@ -40,9 +94,14 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments)
         return line;
     }
     for (auto it = arguments.begin(); it != end; ++it) {
-        if (IsOption(*it))
-            return {TCommandLine::TRequest::Refused, std::nullopt,
-                    "tavelune : option inconnue " + Quoted(*it) + " (tavelune --help affiche l'aide)"};
+        if (IsOption(*it)) {
+            const int length = QtOptionLength(*it);
+            if (length == 0)
+                return {TCommandLine::TRequest::Refused, std::nullopt,
+                        "tavelune : option inconnue " + Quoted(*it) + " (tavelune --help affiche l'aide)"};
+            it += std::min<std::ptrdiff_t>(length - 1, end - it - 1);
+            continue;
+        }
         if (!line.folder)
             line.folder = *it;
     }
@@ -57,14 +116,6 @@ int ArgumentsForQt(int argc, char** argv)
         if (argv[i] == kEndOfOptions)
             return i;
     return argc;
-}
-
-std::vector<std::string> ArgumentsLeftByQt(int qtArgc, char** argv, const std::vector<std::string>& original)
-{
-    std::vector<std::string> left(argv + std::min(qtArgc, 1), argv + qtArgc);
-    const auto end = std::find(original.begin(), original.end(), kEndOfOptions);
-    left.insert(left.end(), end, original.end());
-    return left;
 }
 
 std::string HelpText()
@@ -83,8 +134,27 @@ std::string HelpText()
 
 std::string VersionText() { return "tavelune " TAVELUNE_VERSION "\n"; }
 
-std::string NoDisplayLine()
+namespace {
+
+// The text between `before` and the next `end` in `text`, if `before` is there.
+std::optional<std::string> Between(const std::string& text, const std::string& before, char end)
 {
+    const std::size_t start = text.find(before);
+    if (start == std::string::npos)
+        return std::nullopt;
+    const std::size_t from = start + before.size();
+    return text.substr(from, text.find(end, from) - from);
+}
+
+} // namespace
+
+std::string NoDisplayLine(const std::string& qtSaid)
+{
+    if (const auto missing = Between(qtSaid, "Could not find the Qt platform plugin \"", '"')) {
+        const std::string installed = Between(qtSaid, "Available platform plugins are: ", '\n').value_or("");
+        return "tavelune : module d'affichage " + Quoted(*missing) + " introuvable (modules installés : " +
+            Printable(installed.ends_with('.') ? installed.substr(0, installed.size() - 1) : installed) + ").";
+    }
     std::string set;
     for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);

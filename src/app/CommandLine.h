@@ -20,21 +20,16 @@ struct TCommandLine {
     std::string error;
 };
 
-// Reads the arguments after the program's name. "-h"/"--help" wins over
-// "--version", and both over an unknown option, so that they can be
-// answered before Qt has taken its own options (-platform, -style, …) out
-// of the list: read it again once Qt has done so, where any option left is
-// one nobody knows.
+// Reads the arguments after the program's name, before Qt sees them, so
+// that every answer comes without a display: "-h"/"--help" wins over
+// "--version", and both over an unknown option. Qt's own options
+// (-platform NAME, -style=NAME, -reverse, …) and their values are left for
+// Qt; any other option is unknown.
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
 // How many of argv's entries Qt may look at: those before the first "--",
 // so that Qt takes no option of its own out of what follows it.
 int ArgumentsForQt(int argc, char** argv);
-
-// The arguments left once Qt has taken its options out of the first
-// qtArgc entries of argv (its own count, updated): those, then the first
-// "--" of `original` (the arguments as given) and everything after it.
-std::vector<std::string> ArgumentsLeftByQt(int qtArgc, char** argv, const std::vector<std::string>& original);
 
 // "tavelune --help": the usage, in French, ending in a line break.
 std::string HelpText();
@@ -42,5 +37,7 @@ std::string HelpText();
 // "tavelune --version": "tavelune 1.4.0" and a line break.
 std::string VersionText();
 
-// The one line on stderr when no display can be opened.
-std::string NoDisplayLine();
+// The one line on stderr when no display can be opened, from what Qt said
+// meanwhile: a platform plugin asked for (-platform, QT_QPA_PLATFORM) that
+// is not installed is named, with those that are.
+std::string NoDisplayLine(const std::string& qtSaid);

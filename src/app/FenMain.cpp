@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
 
 #include "about/AboutBox.h"
 #include "app/FenPreview.h"
 #include "app/OpenFolder.h"
 #include "app/PreviewCache.h"
 #include "app/ThumbViewBuild.h"
+#include "app/WindowPlaces.h"
 #include "batch/BatchRun.h"
 #include "batch/RestoreRun.h"
 #include "batch/RunOutputs.h"
@@ -35,12 +37,12 @@ void TFMain::CreateControls()
 {
     ListView1 = new tk::TListView(this, this, "ListView1");
     ListView1->SetAlign(tk::TAlign::Client);
-    ListView1->SetTabOrder(0);
+    ListView1->SetTabOrder(1);
     ListView1->SetColumns({QStringLiteral("Chemin"), QStringLiteral("Nom du fichier")});
 
     JvThumbView1 = new tk::TThumbView(this, this, "JvThumbView1");
     JvThumbView1->SetAlign(tk::TAlign::Client);
-    JvThumbView1->SetTabOrder(4);
+    JvThumbView1->SetTabOrder(2);
     JvThumbView1->SetVisible(false);
 
     StatusBar1 = new tk::TStatusBar(this, this, "StatusBar1");
@@ -51,20 +53,23 @@ void TFMain::CreateControls()
     Panel1 = new tk::TPanel(this, this, "Panel1");
     Panel1->SetBounds(0, 0, 447, 89);
     Panel1->SetAlign(tk::TAlign::Top);
-    Panel1->SetTabOrder(1);
+    Panel1->SetTabOrder(0);
 
     Button2 = new tk::TButton(this, Panel1, "Button2");
     Button2->SetBounds(352, 56, 75, 25);
-    Button2->SetTabOrder(0);
+    Button2->SetAnchors(tk::akTop | tk::akRight);
+    Button2->SetTabOrder(2);
     Button2->SetCaption(QStringLiteral("Configurer"));
 
     GroupBox1 = new tk::TGroupBox(this, Panel1, "GroupBox1");
     GroupBox1->SetBounds(8, 12, 337, 73);
-    GroupBox1->SetTabOrder(1);
+    GroupBox1->SetAnchors(tk::akLeft | tk::akTop | tk::akRight);
+    GroupBox1->SetTabOrder(0);
     GroupBox1->SetCaption(QStringLiteral("Sélectionnez le répertoire racine"));
 
     JvDirectoryEdit1 = new tk::TDirectoryEdit(this, GroupBox1, "JvDirectoryEdit1");
     JvDirectoryEdit1->SetBounds(8, 16, 321, 21);
+    JvDirectoryEdit1->SetAnchors(tk::akLeft | tk::akTop | tk::akRight);
     JvDirectoryEdit1->SetTabOrder(0);
 
     RadioButton1 = new tk::TRadioButton(this, GroupBox1, "RadioButton1");
@@ -80,7 +85,8 @@ void TFMain::CreateControls()
 
     Button1 = new tk::TButton(this, Panel1, "Button1");
     Button1->SetBounds(352, 20, 75, 25);
-    Button1->SetTabOrder(2);
+    Button1->SetAnchors(tk::akTop | tk::akRight);
+    Button1->SetTabOrder(1);
     Button1->SetCaption(QStringLiteral("Traiter"));
 
     Panel2 = new tk::TPanel(this, this, "Panel2");
@@ -105,12 +111,14 @@ void TFMain::CreateControls()
 
     RadioButton3 = new tk::TRadioButton(this, Panel2, "RadioButton3");
     RadioButton3->SetBounds(356, 4, 69, 17);
+    RadioButton3->SetAnchors(tk::akTop | tk::akRight);
     RadioButton3->SetTabOrder(3);
     RadioButton3->SetCaption(QStringLiteral("Vue Liste"));
     RadioButton3->SetChecked(true);
 
     RadioButton4 = new tk::TRadioButton(this, Panel2, "RadioButton4");
     RadioButton4->SetBounds(356, 20, 89, 17);
+    RadioButton4->SetAnchors(tk::akTop | tk::akRight);
     RadioButton4->SetTabOrder(4);
     RadioButton4->SetCaption(QStringLiteral("Vue Vignettes"));
 }
@@ -137,6 +145,7 @@ void TFMain::CreateComponents()
     MainMenu1 = new tk::TMainMenu(this, "MainMenu1");
     Quitter1 = new tk::TMenuItem(this, MainMenu1, "Quitter1");
     Quitter1->SetCaption(QStringLiteral("&Quitter"));
+    Quitter1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Restaurer1 = new tk::TMenuItem(this, MainMenu1, "Restaurer1");
     Restaurer1->SetCaption(QStringLiteral("&Restaurer les originaux"));
     Apropos1 = new tk::TMenuItem(this, MainMenu1, "Apropos1");
@@ -160,6 +169,7 @@ void TFMain::ConnectEvents()
     OnDragDrop = std::bind(&TFMain::FormDragDrop, this, _1, _2);
     ListView1->OnDblClick = std::bind(&TFMain::ListView1DblClick, this, _1);
     ListView1->OnDeletion = std::bind(&TFMain::ListView1Deletion, this, _1, _2);
+    ListView1->OnKeyDown = std::bind(&TFMain::ListView1KeyDown, this, _1, _2, _3);
     Button1->OnClick = std::bind(&TFMain::Button1Click, this, _1);
     Button2->OnClick = std::bind(&TFMain::Button2Click, this, _1);
     Button3->OnClick = std::bind(&TFMain::Button3Click, this, _1);
@@ -194,6 +204,7 @@ void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
     StopScans();
     StopPreviewBuilds();
     EmptyPreviewCache();
+    SaveWindowPlaces(*this, *FPreview);
     CanClose = true;
 }
 
@@ -303,6 +314,15 @@ void TFMain::ListView1DblClick(tk::TComponent*)
 }
 
 void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow& Row) { PreviewRowRemoved(Row); }
+
+// Delete does what « Suppr. Sélection » does.
+void TFMain::ListView1KeyDown(tk::TComponent*, int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key != Qt::Key_Delete || (Shift & ~Qt::KeypadModifier))
+        return;
+    Key = 0;
+    Button5Click(Button5);
+}
 
 void TFMain::ScruteDossier1Execute(tk::TComponent*) { tk::SetScreenCursor(tk::TCursor::HourGlass); }
 

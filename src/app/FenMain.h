@@ -73,6 +73,7 @@ public:
     void RadioButton4Click(tk::TComponent* Sender);
     void ListView1DblClick(tk::TComponent* Sender);
     void ListView1Deletion(tk::TComponent* Sender, const tk::TListRow& Row);
+    void ListView1KeyDown(tk::TComponent* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void ScruteDossier1Execute(tk::TComponent* Sender);
     void ScruteDossier1Fichier(tk::TComponent* Sender, std::string Nom);
     void ScruteDossier1FinExecute(tk::TComponent* Sender);

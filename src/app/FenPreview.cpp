@@ -4,6 +4,10 @@
 
 using namespace std::placeholders;
 
+namespace {
+const QSize kSmallestOpening(240, 180);
+} // namespace
+
 TFPreview::TFPreview(tk::TComponent* Owner) : tk::TForm(Owner, "FPreview")
 {
     SetCaption(QStringLiteral("Image : "));
@@ -20,7 +24,14 @@ void TFPreview::ShowImage(const std::string& path)
 {
     Image1->LoadFromFile(path);
     SetCaption(QFile::decodeName(path.c_str()));
+    // A tiny picture still gets a window its title bar can be read on.
+    if (!UserSized)
+        SetWindowPlace(
+            QRect(WindowPlace().topLeft(), FitOnScreen(Image1->Picture().Size()).expandedTo(kSmallestOpening)));
+    const QSize opened = WindowPlace().size();
+    OpenedThisRun = true;
     ShowModal();
+    UserSized = UserSized || WindowPlace().size() != opened;
 }
 
 void TFPreview::Image1DblClick(tk::TComponent*) { Close(); }

@@ -11,6 +11,12 @@ public:
     explicit TFPreview(tk::TComponent* Owner);
 
     tk::TImage* Image1;
+    // Once the user has resized the preview, it keeps that size; until then
+    // it opens at its picture's size, shrunk to fit the screen.
+    bool UserSized = false;
+    // Whether it has been shown since the start: only then has its place
+    // anything new to keep.
+    bool OpenedThisRun = false;
 
     // Loads the image file at `path` and shows it modally, captioned with
     // the path. A file that cannot be opened raises its error before

@@ -5,6 +5,7 @@
 #include "app/FenMain.h"
 #include "app/FenPreview.h"
 #include "app/OpenFolder.h"
+#include "app/WindowPlaces.h"
 #include "batch/FenStatus.h"
 #include "config/FenConfig.h"
 #include "toolkit/Application.h"
@@ -17,6 +18,7 @@ void CreateProgramForms()
     application->CreateForm(FConfig);
     application->CreateForm(FStatus);
     application->CreateForm(FPreview);
+    RestoreWindowPlaces(*FMain, *FPreview);
 }
 
 void OpenStartFolder(const std::optional<std::string>& folder)

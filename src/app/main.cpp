@@ -18,28 +18,26 @@ int main(int argc, char** argv)
 {
     sys::FitThreadsUnderAddressLimit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    // Help and version need no display.
-    switch (ReadCommandLine(arguments).request) {
+    // Help, version and a refused command line need no display.
+    const TCommandLine command = ReadCommandLine(arguments);
+    switch (command.request) {
     case TCommandLine::TRequest::Help:
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     case TCommandLine::TRequest::Version:
         std::fputs(VersionText().c_str(), stdout);
         return 0;
+    case TCommandLine::TRequest::Refused:
+        std::fprintf(stderr, "%s\n", command.error.c_str());
+        return 2;
     default:
         break;
     }
 
     int qtArgc = ArgumentsForQt(argc, argv);
-    std::optional<tk::TNoDisplayExit> noDisplay(std::in_place, NoDisplayLine());
+    std::optional<tk::TNoDisplayExit> noDisplay(std::in_place, NoDisplayLine);
     QApplication qt(qtArgc, argv);
     noDisplay.reset();
-
-    const TCommandLine command = ReadCommandLine(ArgumentsLeftByQt(qtArgc, argv, arguments));
-    if (command.request == TCommandLine::TRequest::Refused) {
-        std::fprintf(stderr, "%s\n", command.error.c_str());
-        return 2;
-    }
 
     // The window's class (WM_CLASS "Tavelune") and the desktop entry's
     // name tie the windows to the menu entry and its icon.

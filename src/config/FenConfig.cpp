@@ -163,8 +163,10 @@ void TFConfig::CreateButtonBar()
     Panel1->SetAlign(tk::TAlign::Bottom);
     Button2 = PlaceCaptioned<tk::TButton>(this, Panel1, "Button2", 8, 4, 59, 25, "OK");
     Button2->ModalResult = tk::mrOk;
+    Button2->SetDefault(true);
     Button3 = PlaceCaptioned<tk::TButton>(this, Panel1, "Button3", 80, 4, 59, 25, "Annuler");
     Button3->ModalResult = tk::mrCancel;
+    Button3->SetCancel(true);
 }
 
 void TFConfig::CreateComponents()

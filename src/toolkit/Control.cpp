@@ -43,13 +43,46 @@ TForm* TControl::ParentForm() const
     return dynamic_cast<TForm*>(const_cast<TControl*>(top));
 }
 
-void TControl::SetBounds(int Left, int Top, int Width, int Height)
+QRect TControl::Scaled(const QRect& r) const
 {
     const TForm* form = ParentForm();
     const double sx = form ? form->ScaleX() : 1.0;
     const double sy = form ? form->ScaleY() : 1.0;
+    return {qRound(r.left() * sx), qRound(r.top() * sy), qRound(r.width() * sx), qRound(r.height() * sy)};
+}
+
+void TControl::SetBounds(int Left, int Top, int Width, int Height)
+{
     bounds_ = QRect(Left, Top, Width, Height);
-    widget_->setGeometry(qRound(Left * sx), qRound(Top * sy), qRound(Width * sx), qRound(Height * sy));
+    widget_->setGeometry(Scaled(bounds_));
+    GrowToFitText();
+    BoundsSet();
+}
+
+QRect TControl::AnchoredBounds(int dx, int dy) const
+{
+    QRect r = bounds_;
+    if (anchors_ & akRight) {
+        if (anchors_ & akLeft)
+            r.setWidth(r.width() + dx);
+        else
+            r.translate(dx, 0);
+    }
+    if (anchors_ & akBottom) {
+        if (anchors_ & akTop)
+            r.setHeight(r.height() + dy);
+        else
+            r.translate(0, dy);
+    }
+    return r;
+}
+
+void TControl::PlaceAnchored(int dx, int dy)
+{
+    const QRect place = Scaled(AnchoredBounds(dx, dy));
+    if (widget_->geometry() == place)
+        return;
+    widget_->setGeometry(place);
     GrowToFitText();
     BoundsSet();
 }

@@ -13,10 +13,11 @@ class TWinControl;
 // edge (stacked in creation order), or filling what the docked ones leave.
 enum class TAlign { None, Top, Bottom, Client };
 
-// The edges of its parent a control keeps its distance to when the
-// program changes the size of its form (TForm::SetClientSize): anchored
-// left and right it stretches, anchored right only it moves (likewise top
-// and bottom). Windows the user resizes lay out by TAlign instead.
+// The edges of its parent a control keeps its distance to when its
+// parent's client area changes size (the program's TForm::SetClientSize,
+// the user resizing the window, a docked panel growing with its form):
+// anchored left and right it stretches, anchored right only it moves
+// (likewise top and bottom).
 enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
 // A visible component: one Qt widget placed inside a parent container.
@@ -43,6 +44,11 @@ public:
     void SetHeight(int height);
     int Anchors() const { return anchors_; }
     void SetAnchors(int anchors) { anchors_ = anchors; }
+    // The bounds moved or stretched by the anchors, for a parent whose
+    // client area is dx x dy design pixels larger than designed.
+    QRect AnchoredBounds(int dx, int dy) const;
+    // Places the widget at its AnchoredBounds, its own bounds left as they are.
+    void PlaceAnchored(int dx, int dy);
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
 
@@ -66,6 +72,8 @@ protected:
     // Widens a button, check box or radio button that is too narrow for its
     // text (the style's indicator and margins differ from the design's).
     void GrowToFitText();
+    // Design pixels to the widget's pixels.
+    QRect Scaled(const QRect& r) const;
 
 private:
     TWinControl* parent_;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -13,28 +14,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStorageInfo>
+#include <QSignalBlocker>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "toolkit/Dispatch.h"
+#include "toolkit/FolderPlaces.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/SteadyTree.h"
 
 namespace tk {
 
 namespace {
-
-// "/", the home folder and every mounted volume, each once.
-QStringList RootFolders()
-{
-    QStringList roots = {QStringLiteral("/"), QDir::homePath()};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
-            roots << volume.rootPath();
-    roots.removeDuplicates();
-    return roots;
-}
 
 bool IsFolder(const std::string& path)
 {
@@ -58,11 +49,14 @@ DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& title, const QS
 
     roots_ = new QComboBox(this);
     roots_->setObjectName(QStringLiteral("Roots"));
-    roots_->addItems(RootFolders());
+    const std::vector<FolderPlace> places = FolderPlaces();
+    for (const FolderPlace& place : places)
+        roots_->addItem(place.name, place.path);
     layout->addWidget(roots_);
 
+    // Hidden folders (.cache, .config, …) are left out, as file managers do.
     model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_->setRootPath(QStringLiteral("/"));
     tree_ = new QTreeView(this);
     tree_->setObjectName(QStringLiteral("Tree"));
@@ -85,16 +79,23 @@ DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& title, const QS
     ok->setDefault(true);
     layout->addWidget(buttons);
 
-    connect(roots_, &QComboBox::currentTextChanged, this, [this](const QString& root) { ShowRoot(root); });
+    connect(roots_, &QComboBox::currentIndexChanged, this, [this] { ShowRoot(roots_->currentData().toString()); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeFolderChanged(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Dispatch([this] { Confirm(); }); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    ShowRoot(roots_->currentText());
+    // The tree opens on the place that holds the start folder (the home
+    // folder when there is none), with the start folder selected.
+    const QString start = initialDir.isEmpty() ? QDir::homePath() : QDir::cleanPath(initialDir);
+    const QSignalBlocker quiet(roots_);
+    roots_->setCurrentIndex(std::max(0, PlaceHolding(places, start)));
+    ShowRoot(roots_->currentData().toString());
     if (!initialDir.isEmpty()) {
-        const QModelIndex start = model_->index(initialDir);
-        if (start.isValid())
-            tree_->setCurrentIndex(start);
+        const QModelIndex startIndex = model_->index(start);
+        if (start == roots_->currentData().toString())
+            folder_->setText(start);
+        else if (startIndex.isValid())
+            tree_->setCurrentIndex(startIndex);
     }
     resize(360, 420);
 }
@@ -123,7 +124,7 @@ QString DirectoryDialog::TypedFolder() const
     if (QDir::isAbsolutePath(typed))
         return QDir::cleanPath(typed);
     const QModelIndex current = tree_->currentIndex();
-    const QString base = current.isValid() ? model_->filePath(current) : roots_->currentText();
+    const QString base = current.isValid() ? model_->filePath(current) : roots_->currentData().toString();
     return QDir::cleanPath(base + QLatin1Char('/') + typed);
 }
 

@@ -9,8 +9,11 @@ class QTreeView;
 
 namespace tk {
 
-// The dialog of TSelectDirectory. Its parts carry object names ("Roots",
-// "Tree", "Folder") so that they can be found and driven as a user would.
+// The dialog of TSelectDirectory: the places of the machine ("Roots": the
+// home folder, the Pictures folder, the mounted volumes, the whole file
+// system; see FolderPlaces), the folder tree of the place chosen, hidden
+// folders left out ("Tree"), and the field of the folder ("Folder"). Those
+// object names let the parts be found and driven as a user would.
 class DirectoryDialog : public QDialog {
 public:
     DirectoryDialog(QWidget* parent, const QString& title, const QString& initialDir, bool allowCreate);

@@ -125,10 +125,8 @@ void TDirectoryEdit::SetText(const QString& text) { edit_->setText(text); }
 
 QString TDirectoryEdit::StartFolder() const
 {
-    QString start = !Text().isEmpty() ? Text() : !InitialDir.isEmpty() ? InitialDir : QStringLiteral("/");
-    if (!QDir(start).exists())
-        start = QStringLiteral("/");
-    return start;
+    const QString start = !Text().isEmpty() ? Text() : InitialDir;
+    return !start.isEmpty() && QDir(start).exists() ? start : QDir::homePath();
 }
 
 void TDirectoryEdit::ClickButton()

@@ -35,7 +35,8 @@ public:
 
     QString InitialDir;
 
-    // The folder the chooser would open at now.
+    // The folder the chooser would open at now: the text's folder, else
+    // InitialDir, else (or when that folder does not exist) the home folder.
     QString StartFolder() const;
     // Acts as if the user had pressed the browse button.
     void ClickButton();

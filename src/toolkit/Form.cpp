@@ -41,6 +41,22 @@ Qt::WindowFlags WithoutMinimise(Qt::WindowFlags flags)
             Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     return flags & ~Qt::WindowMinimizeButtonHint;
 }
+
+// The screen holding most of `area`, or the primary one.
+QScreen* ScreenOf(const QRect& area)
+{
+    QScreen* best = QGuiApplication::primaryScreen();
+    int bestShare = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(area);
+        const int share = common.isEmpty() ? 0 : common.width() * common.height();
+        if (share > bestShare) {
+            best = screen;
+            bestShare = share;
+        }
+    }
+    return best;
+}
 } // namespace
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, std::move(Name))
@@ -54,7 +70,7 @@ TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, nullptr, 
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    client_ = new AlignContainer(window_, [this] { Realign(); });
+    client_ = new AlignContainer(window_, [this] { Resized(); });
     layout->addWidget(client_);
     SetWidget(window_);
 }
@@ -84,6 +100,57 @@ void TForm::SetClientSize(int width, int height)
 }
 
 void TForm::MoveTo(int left, int top) { window_->move(left, top); }
+
+QRect TForm::WindowPlace() const
+{
+    const QRect normal = window_->isMaximized() || window_->isMinimized() ? window_->normalGeometry() : QRect();
+    if (normal.isValid())
+        return {normal.topLeft() - (window_->geometry().topLeft() - window_->pos()), normal.size()};
+    return {window_->pos(), window_->size()};
+}
+
+bool TForm::Maximized() const { return window_->isMaximized(); }
+
+// What the window manager's frame adds around the inside: known once the
+// window has been shown, else taken from the main form's.
+QSize TForm::FrameExtra() const
+{
+    const FormWindow* shown = window_;
+    TForm* main = Application() ? Application()->MainForm() : nullptr;
+    if (window_->frameGeometry().size() == window_->size() && main)
+        shown = main->window_;
+    return shown->frameGeometry().size() - shown->size();
+}
+
+void TForm::SetWindowPlace(const QRect& place, bool maximized)
+{
+    const QSize frame = FrameExtra();
+    QScreen* screen = ScreenOf(QRect(place.topLeft(), place.size() + frame));
+    QRect area = screen ? screen->availableGeometry() : QRect(place.topLeft(), place.size() + frame);
+    const QSize inside = place.size().boundedTo(area.size() - frame).expandedTo(QSize(1, 1));
+    QRect outer(place.topLeft(), inside + frame);
+    outer.moveRight(std::min(outer.right(), area.right()));
+    outer.moveBottom(std::min(outer.bottom(), area.bottom()));
+    outer.moveLeft(std::max(outer.left(), area.left()));
+    outer.moveTop(std::max(outer.top(), area.top()));
+    window_->resize(inside);
+    window_->move(outer.topLeft());
+    if (maximized)
+        window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+    placed_ = true;
+}
+
+QSize TForm::FitOnScreen(QSize wanted) const
+{
+    const QSize frame = FrameExtra();
+    const QScreen* screen = ScreenOf(QRect(WindowPlace().topLeft(), WindowPlace().size() + frame));
+    if (!screen || wanted.isEmpty())
+        return wanted;
+    const QSize room = screen->availableGeometry().size() - frame;
+    return wanted.width() <= room.width() && wanted.height() <= room.height()
+        ? wanted
+        : wanted.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
 
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
@@ -244,9 +311,6 @@ void TForm::FinishCreate()
     // Keyboard focus follows each container's TabOrder, now that every
     // control of the form exists.
     ApplyTabOrder();
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* container = dynamic_cast<TWinControl*>(Components(i)))
-            container->ApplyTabOrder();
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* component = Components(i);
         Dispatch([component] { component->Loaded(); });

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -47,6 +48,7 @@ public:
     // form given no size (or an empty one) is shown at a default design size.
     void SetClientSize(int width, int height);
     QSize ClientSize() const { return clientSize_; }
+    QSize DesignClientSize() const override { return clientSize_; }
     // A single border keeps the window at its size: the user cannot resize
     // it; a dialog border cannot be minimised or maximised either; a tool
     // window has only the close box in its title bar, and is an ordinary
@@ -62,6 +64,20 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     // Places the window's outer top-left corner on the screen.
     void MoveTo(int left, int top);
+    // Where the window is, in screen pixels: its outer top-left corner and
+    // the size of its inside (menu bar included), as it is when neither
+    // maximised nor minimised.
+    QRect WindowPlace() const;
+    bool Maximized() const;
+    // Puts the window there (kept from an earlier run, say), moved and
+    // shrunk where needed into the available area of the screen it would
+    // mostly be on (the primary one when it is on none); the form's own
+    // Position no longer moves it.
+    void SetWindowPlace(const QRect& place, bool maximized = false);
+    // The largest inside size of at most `wanted` that keeps its
+    // proportions and lets the whole window, frame included, fit in the
+    // available area of its screen.
+    QSize FitOnScreen(QSize wanted) const;
     void SetMenuBar(QMenuBar* bar);
 
     void Show();
@@ -106,6 +122,7 @@ private:
     friend class FormWindow;
     void WindowShown();
     bool OnScreen() const;
+    QSize FrameExtra() const;
 
     FormWindow* window_;
     AlignContainer* client_;

@@ -3,7 +3,7 @@
 namespace tk {
 
 TGroupBox::TGroupBox(TComponent* Owner, TWinControl* Parent, std::string Name)
-    : TWinControl(Owner, Parent, std::move(Name)), box_(new AlignGroupBox(ParentWidget(), [this] { Realign(); }))
+    : TWinControl(Owner, Parent, std::move(Name)), box_(new AlignGroupBox(ParentWidget(), [this] { Resized(); }))
 {
     SetWidget(box_);
 }

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 #include "toolkit/Dispatch.h"
 #include "toolkit/ListRowModel.h"
@@ -26,6 +27,14 @@ TListView::TListView(TComponent* Owner, TWinControl* Parent, std::string Name)
             if (OnDblClick)
                 OnDblClick(this);
         });
+    };
+    view_->onKeyPress = [this](QKeyEvent* event) {
+        int key = event->key();
+        Dispatch([&] {
+            if (OnKeyDown)
+                OnKeyDown(this, key, event->modifiers());
+        });
+        return key == 0;
     };
     SetWidget(view_);
 }

@@ -15,6 +15,9 @@ class ReportView;
 
 // Raised for a row that has just left the list, with the index it had.
 using TDeletionEvent = std::function<void(TComponent* Sender, const TListRow& Row, int Index)>;
+// Raised for a key pressed in the list (a Qt::Key, with the modifier keys
+// held); setting Key to 0 keeps the list from using it as well.
+using TKeyEvent = std::function<void(TComponent* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
 
 // A report list of rows with a caption and one sub-item. Rows keep the
 // order they were added in.
@@ -53,6 +56,7 @@ public:
 
     TDeletionEvent OnDeletion;
     TNotifyEvent OnDblClick;
+    TKeyEvent OnKeyDown;
 
 private:
     void RemoveAndAnnounce(int index);

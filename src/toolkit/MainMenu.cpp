@@ -1,6 +1,7 @@
 #include "toolkit/MainMenu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenuBar>
 
 #include "toolkit/Dispatch.h"
@@ -28,6 +29,7 @@ TMenuItem::TMenuItem(TComponent* Owner, TMainMenu* Menu, std::string Name)
 
 QString TMenuItem::Caption() const { return action_->text(); }
 void TMenuItem::SetCaption(const QString& caption) { action_->setText(caption); }
+void TMenuItem::SetShortCut(const QKeySequence& keys) { action_->setShortcut(keys); }
 void TMenuItem::Click() { action_->trigger(); }
 
 } // namespace tk

@@ -4,6 +4,7 @@
 #include "toolkit/Component.h"
 
 class QAction;
+class QKeySequence;
 class QMenuBar;
 
 namespace tk {
@@ -27,6 +28,8 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
+    // A key that chooses the item from anywhere in its window (Ctrl+Q).
+    void SetShortCut(const QKeySequence& keys);
     // Acts as if the user had chosen the item.
     void Click();
 

@@ -21,14 +21,18 @@ struct HeldMessage {
     QString text;
 };
 
-std::string g_line;
+std::function<std::string(const std::string&)> g_line;
 std::vector<HeldMessage> g_held;
 QtMessageHandler g_previous = nullptr;
 
 void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", g_line.c_str());
+        QString said;
+        for (const HeldMessage& message : g_held)
+            said += message.text + QLatin1Char('\n');
+        said += text + QLatin1Char('\n');
+        std::fprintf(stderr, "%s\n", g_line(said.toStdString()).c_str());
         std::fflush(stderr);
         // Half-built Qt objects are about; nothing of them may run now.
         ::_exit(1);
@@ -38,7 +42,7 @@ void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString
 
 } // namespace
 
-TNoDisplayExit::TNoDisplayExit(std::string line)
+TNoDisplayExit::TNoDisplayExit(std::function<std::string(const std::string& qtSaid)> line)
 {
     g_line = std::move(line);
     g_previous = qInstallMessageHandler(HoldOrExit);

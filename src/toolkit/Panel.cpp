@@ -3,7 +3,7 @@
 namespace tk {
 
 TPanel::TPanel(TComponent* Owner, TWinControl* Parent, std::string Name)
-    : TWinControl(Owner, Parent, std::move(Name)), frame_(new AlignContainer(ParentWidget(), [this] { Realign(); }))
+    : TWinControl(Owner, Parent, std::move(Name)), frame_(new AlignContainer(ParentWidget(), [this] { Resized(); }))
 {
     SetBevelOuter(TBevelCut::Raised);
     frame_->setLineWidth(1);

@@ -1,6 +1,7 @@
 #include "toolkit/ReportView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -54,6 +55,13 @@ void ReportView::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeView::mouseDoubleClickEvent(event);
     if (onDoubleClick)
         onDoubleClick();
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event)
+{
+    if (onKeyPress && onKeyPress(event))
+        return;
+    QTreeView::keyPressEvent(event);
 }
 
 } // namespace tk

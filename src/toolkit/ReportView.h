@@ -12,9 +12,12 @@ class ReportView : public QTreeView {
 public:
     explicit ReportView(QWidget* parent);
     std::function<void()> onDoubleClick;
+    // Sees each key pressed in the list first; true: the key was used.
+    std::function<bool(QKeyEvent* event)> onKeyPress;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace tk

@@ -76,6 +76,13 @@ protected:
             Dispatch([&] { event->key() == Qt::Key_Up ? owner_->StepUp() : owner_->StepDown(); });
             return;
         }
+        // Enter belongs to the window (its default button), the value first
+        // brought within its bounds, as leaving the field does.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            Dispatch([this] { owner_->FieldLeft(); });
+            event->ignore();
+            return;
+        }
         if (!AcceptedCharacter(event->text())) {
             QApplication::beep();
             return;

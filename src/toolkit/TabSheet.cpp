@@ -7,7 +7,7 @@ namespace tk {
 TTabSheet::TTabSheet(TComponent* Owner, TPageControl* PageControl, std::string Name)
     : TWinControl(Owner, PageControl, std::move(Name)),
       pageControl_(PageControl),
-      page_(new AlignContainer(ParentWidget(), [this] { Realign(); }))
+      page_(new AlignContainer(ParentWidget(), [this] { Resized(); }))
 {
     SetWidget(page_);
     if (pageControl_)

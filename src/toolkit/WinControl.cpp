@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 #include <QButtonGroup>
+
+#include "toolkit/Form.h"
 
 namespace tk {
 
@@ -17,23 +20,23 @@ void TWinControl::FollowAnchors(int dx, int dy)
     for (TControl* c : controls_) {
         if (c->Align() != TAlign::None)
             continue;
-        QRect r = c->Bounds();
-        const int anchors = c->Anchors();
-        if (anchors & akRight) {
-            if (anchors & akLeft)
-                r.setWidth(r.width() + dx);
-            else
-                r.translate(dx, 0);
-        }
-        if (anchors & akBottom) {
-            if (anchors & akTop)
-                r.setHeight(r.height() + dy);
-            else
-                r.translate(0, dy);
-        }
+        const QRect r = c->AnchoredBounds(dx, dy);
         if (r != c->Bounds())
             c->SetBounds(r.left(), r.top(), r.width(), r.height());
     }
+}
+
+void TWinControl::PlaceAnchored(QSize clientSize)
+{
+    const QSize design = DesignClientSize();
+    const TForm* form = ParentForm();
+    if (design.isEmpty() || !form)
+        return;
+    const int dx = qRound(clientSize.width() / form->ScaleX()) - design.width();
+    const int dy = qRound(clientSize.height() / form->ScaleY()) - design.height();
+    for (TControl* c : controls_)
+        if (c->Align() == TAlign::None && (c->Anchors() & (akRight | akBottom)))
+            c->PlaceAnchored(dx, dy);
 }
 
 void TWinControl::Realign()
@@ -62,25 +65,53 @@ void TWinControl::Realign()
     }
 }
 
+void TWinControl::Resized()
+{
+    if (QWidget* client = ClientWidget())
+        PlaceAnchored(client->size());
+    Realign();
+}
+
 std::vector<TControl*> TWinControl::ByTabOrder() const
 {
     std::vector<TControl*> ordered;
     for (TControl* c : controls_)
         if (c->Widget())
             ordered.push_back(c);
-    // Controls without a tab order follow, in creation order.
-    const auto key = [](const TControl* c) { return c->TabOrder() < 0 ? INT_MAX : c->TabOrder(); };
+    // Controls without a tab order follow, in their order on screen: top to
+    // bottom, then left to right (those at one place in creation order).
+    const auto key = [](const TControl* c) {
+        const QRect at = c->Widget()->geometry();
+        return c->TabOrder() < 0 ? std::tuple(INT_MAX, at.top(), at.left()) : std::tuple(c->TabOrder(), 0, 0);
+    };
     std::stable_sort(ordered.begin(), ordered.end(),
                      [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
     return ordered;
 }
 
+void TWinControl::AppendTabChain(std::vector<QWidget*>& chain) const
+{
+    for (TControl* c : ByTabOrder()) {
+        // Qt leaves the chain as it is for a widget that takes no focus
+        // (a label, a group box); one that hands it on (a field with its
+        // button) moves with what it holds.
+        QWidget* widget = c->Widget();
+        if (widget->focusPolicy() != Qt::NoFocus || widget->focusProxy())
+            chain.push_back(widget);
+        if (auto* container = dynamic_cast<TWinControl*>(c))
+            container->AppendTabChain(chain);
+    }
+}
+
+// Qt moves a container alone, not what it holds, so every control of the
+// tree that takes the focus has its place in one chain, each right after
+// the one before it.
 void TWinControl::ApplyTabOrder()
 {
-    std::vector<TControl*> ordered = ByTabOrder();
-    std::erase_if(ordered, [](const TControl* c) { return c->TabOrder() < 0; });
-    for (size_t i = 1; i < ordered.size(); ++i)
-        QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
+    std::vector<QWidget*> chain;
+    AppendTabChain(chain);
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 QWidget* TWinControl::FirstTabStop() const

@@ -14,15 +14,16 @@ TEST(VERSION_SUITE, ShowsTheRunningExecutablesVersionOrNoVersionLabel)
     tk::TApplication application;
     TAboutBox* box = new TAboutBox(&application, "AboutBox1");
     TAboutWnd window(box);
-    const QString expected = CARRIES_VERSION_BLOCK ? QStringLiteral("1.4 (Build: 0.0)") : QString();
+    const QString expected = CARRIES_VERSION_BLOCK ? QStringLiteral(TAVELUNE_VERSION) : QString();
     EXPECT_EQ(window.lblVersion->Caption(), expected);
     EXPECT_EQ(window.lblVersionInfo->Visible(), !expected.isEmpty());
 }
 
 TEST(VERSION_SUITE, FormatsTheFourNumbersUnsigned)
 {
-    EXPECT_EQ(VersionText(0x00010004, 0x00000000), "1.4 (Build: 0.0)");
-    EXPECT_EQ(VersionText(0xFFFF0002, 0x0003FFFF), "65535.2 (Build: 3.65535)");
+    EXPECT_EQ(VersionText(0x00010004, 0x00000000), "1.4.0");
+    EXPECT_EQ(VersionText(0x00010004, 0x00020007), "1.4.2.7");
+    EXPECT_EQ(VersionText(0xFFFF0002, 0x0003FFFF), "65535.2.3.65535");
 }
 
 } // namespace

@@ -47,6 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"Version", {"--version"}, Request::Version, std::nullopt},
                     ReadCase{"UnknownLongOption", {"--bogus"}, Request::Refused, std::nullopt},
                     ReadCase{"UnknownShortOption", {"a", "-x"}, Request::Refused, std::nullopt},
+                    ReadCase{"QtOptionAndItsValue", {"-platform", "xcb", "a"}, Request::Start, "a"},
+                    ReadCase{"QtOptionWithTwoDashes", {"--style", "fusion", "a"}, Request::Start, "a"},
+                    ReadCase{"QtOptionWithItsValueJoined", {"-style=fusion", "a"}, Request::Start, "a"},
+                    ReadCase{"QtSwitch", {"-reverse", "a"}, Request::Start, "a"},
+                    ReadCase{"QtOptionLast", {"a", "-platform"}, Request::Start, "a"},
+                    ReadCase{"QtSwitchGivenAValue", {"-reverse=x"}, Request::Refused, std::nullopt},
+                    ReadCase{"QtOptionJoinedThatQtReadsApart", {"-platform=xcb"}, Request::Refused, std::nullopt},
+                    ReadCase{"QtOptionReadJoinedOnly", {"-qmljsdebugger=port:4000", "a"}, Request::Start, "a"},
+                    ReadCase{"UnknownOptionAfterAQtOption", {"-platform", "xcb", "-x"}, Request::Refused, std::nullopt},
                     ReadCase{"EndOfOptions", {"--"}, Request::Start, std::nullopt},
                     ReadCase{"FolderNamedHelp", {"--", "--help"}, Request::Start, "--help"},
                     ReadCase{"FolderNamedVersionAfterAFolder", {"a", "--", "--version"}, Request::Start, "a"},
@@ -62,13 +71,7 @@ TEST(CommandLine, QtSeesOnlyWhatComesBeforeTheEndOfOptions)
     for (std::string& argument : given)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const int qtArgc = ArgumentsForQt(int(given.size()), argv.data());
-    EXPECT_EQ(qtArgc, 4);
-    // As Qt leaves it once it has taken "-platform offscreen".
-    argv[1] = given[3].data();
-    const std::vector<std::string> original(given.begin() + 1, given.end());
-    EXPECT_EQ(ArgumentsLeftByQt(2, argv.data(), original), (std::vector<std::string>{"a", "--", "-style", "x"}));
-    EXPECT_EQ(ArgumentsLeftByQt(1, argv.data(), {"b"}), std::vector<std::string>{});
+    EXPECT_EQ(ArgumentsForQt(int(given.size()), argv.data()), 4);
 }
 
 // The real program, as a shell runs it: what it prints and its exit status.
@@ -137,6 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "",
                     "tavelune : option inconnue « --bogus » (tavelune --help affiche l'aide)"},
+        ProcessCase{"UnknownOptionWithoutDisplay", {"--bogus"}, {}, 2, "", "tavelune : option inconnue « --bogus »"},
+        ProcessCase{"UnknownPlatform",
+                    {"-platform", "nosuch"},
+                    {},
+                    1,
+                    "",
+                    "tavelune : module d'affichage « nosuch » introuvable (modules installés : "},
         ProcessCase{
             "QtOptionsGoToQt", {"-platform", "offscreen", "-x"}, {}, 2, "", "tavelune : option inconnue « -x »"}),
     [](const testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });

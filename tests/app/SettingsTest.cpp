@@ -13,8 +13,8 @@ namespace {
 using testing_support::ReadText;
 using testing_support::WriteText;
 
-// What a first start followed by "&Quitter" writes: the states both
-// windows are built with.
+// What a first start followed by "&Quitter" writes after the main window's
+// place: the states both windows are built with.
 const std::string kFirstStartFile = "[FMain]\r\n"
                                     "RadioButton1=1\r\n"
                                     "RadioButton2=0\r\n"
@@ -65,9 +65,13 @@ TEST_F(ProgramSettings, FirstStartShowsTheWindowsAsBuiltAndQuitWritesExactlyThat
     EXPECT_EQ(FConfig->SpinEdit3->Text(), "80");
     EXPECT_EQ(FConfig->ComboBox1->Text(), "256");
 
+    const QRect place = FMain->WindowPlace();
     Quit();
     EXPECT_TRUE(application->Terminated());
-    EXPECT_EQ(ReadText(SettingsFile()), kFirstStartFile);
+    const std::string windows = "[Fenetres]\r\nFMain.Left=" + std::to_string(place.left()) +
+        "\r\nFMain.Top=" + std::to_string(place.top()) + "\r\nFMain.Width=" + std::to_string(place.width()) +
+        "\r\nFMain.Height=" + std::to_string(place.height()) + "\r\nFMain.Maximized=0\r\n\r\n";
+    EXPECT_EQ(ReadText(SettingsFile()), windows + kFirstStartFile);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InstalledFile{"share/icons/hicolor/256x256/apps/tavelune.png", fs::file_type::regular, false},
                       InstalledFile{"share/man/man1/tavelune.1.gz", fs::file_type::regular, false},
                       InstalledFile{"share/man/man1/nconvert.1.gz", fs::file_type::regular, false},
+                      InstalledFile{"share/man/fr/man1/tavelune.1.gz", fs::file_type::regular, false},
+                      InstalledFile{"share/man/fr/man1/nconvert.1.gz", fs::file_type::regular, false},
                       InstalledFile{"share/metainfo/org.example.tavelune.metainfo.xml", fs::file_type::regular, false},
                       InstalledFile{"share/doc/tavelune/copyright", fs::file_type::regular, false}),
     [](const auto& info) {
@@ -227,6 +229,21 @@ TEST_F(Installed, TheMenuEntryValidatesAndOffersItselfForFolders)
     }
     EXPECT_NE(keys["GenericName"], keys["GenericName[fr]"]);
     EXPECT_NE(keys["Comment"], keys["Comment[fr]"]);
+}
+
+// Every file that names the version names the project's: the package's
+// change log, the manual pages (English and French) and the AppStream file.
+TEST(Version, IsTheSameEverywhere)
+{
+    const std::string version = TAVELUNE_VERSION;
+    EXPECT_TRUE(ReadText(TAVELUNE_SOURCE_DIR "/debian/changelog").starts_with("tavelune (" + version + ") "));
+    for (const char* page : {"tavelune.1", "nconvert.1", "tavelune.fr.1", "nconvert.fr.1"}) {
+        const std::string text = ReadText(std::string(TAVELUNE_SOURCE_DIR "/data/") + page);
+        EXPECT_NE(text.substr(0, text.find('\n')).find("\"Tavelune " + version + "\""), std::string::npos) << page;
+    }
+    EXPECT_NE(ReadText(TAVELUNE_SOURCE_DIR "/data/org.example.tavelune.metainfo.xml")
+                  .find("<release version=\"" + version + "\""),
+              std::string::npos);
 }
 
 TEST(Uninstall, RemovesWhatTheInstallPutAndKeepsTheUsersSettings)

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -140,11 +141,11 @@ TEST_F(DirectoryEditTest, StartFolderRules)
     struct Case {
         QString text, initialDir, expected;
     } cases[] = {
-        {existing, "/usr", existing}, // its own text wins over the start folder
-        {"", existing, existing},     // else the start folder
-        {"", "", "/"},                // else the root
-        {missing, existing, "/"},     // a folder that does not exist gives the root
-        {"", missing, "/"},
+        {existing, "/usr", existing},          // its own text wins over the start folder
+        {"", existing, existing},              // else the start folder
+        {"", "", QDir::homePath()},            // else the home folder
+        {missing, existing, QDir::homePath()}, // and so does a folder that does not exist
+        {"", missing, QDir::homePath()},
     };
     for (const Case& c : cases) {
         edit->SetText(c.text);

@@ -11,10 +11,12 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -135,7 +137,7 @@ TEST_F(FolderChooser, ATypedFolderIsChosenAndAFileIsNot)
 
 TEST_F(FolderChooser, PickingInTheTreeFillsTheField)
 {
-    const std::string inner = pictures + "/.hidden album";
+    const std::string inner = pictures + "/album";
     fs::create_directory(inner);
     QString picked;
     WhenChooserShows([&](QDialog* dialog) {
@@ -149,6 +151,41 @@ TEST_F(FolderChooser, PickingInTheTreeFillsTheField)
     edit->ClickButton();
     EXPECT_EQ(picked, QString::fromStdString(inner));
     EXPECT_EQ(edit->Text(), QString::fromStdString(inner));
+}
+
+// With nothing in the edit it opens at the home folder, among the places of
+// the machine; hidden folders are not in the tree.
+TEST_F(FolderChooser, OpensAtHomeAmongThePlacesWithoutHiddenFolders)
+{
+    const QString home = QString::fromStdString(g_home->path());
+    QStringList names, paths, rows;
+    QString root;
+    WhenChooserShows([&](QDialog* dialog) {
+        auto* roots = dialog->findChild<QComboBox*>(QStringLiteral("Roots"));
+        for (int i = 0; i < roots->count(); ++i) {
+            names << roots->itemText(i);
+            paths << roots->itemData(i).toString();
+        }
+        root = roots->currentData().toString();
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("Tree"));
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        while (model->rowCount(tree->rootIndex()) == 0 && loaded.wait(5000)) {}
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
+            rows << model->index(row, 0, tree->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    edit->ClickButton();
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names.front(), "Dossier personnel");
+    EXPECT_EQ(paths.front(), home);
+    EXPECT_EQ(names[1], "Mes images") << "the XDG Pictures folder, by its name";
+    EXPECT_EQ(paths[1], home + "/Mes images");
+    EXPECT_EQ(names.back(), "Système de fichiers");
+    EXPECT_EQ(paths.back(), "/");
+    EXPECT_EQ(root, home);
+    EXPECT_TRUE(rows.contains("Mes images")) << rows.join(',').toStdString();
+    EXPECT_FALSE(rows.contains(".hidden")) << rows.join(',').toStdString();
 }
 
 TEST_F(FolderChooser, EditsContextMenusAreFrench)
@@ -174,6 +211,11 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    // A Pictures folder of its own name, and a hidden folder beside it.
+    home.folder("Mes images");
+    home.folder(".hidden");
+    home.folder("config");
+    std::ofstream(home / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Mes images\"\n";
     const std::string runtime = home.folder("runtime");
     chmod(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
