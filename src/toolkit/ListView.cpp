@@ -48,14 +48,16 @@ void TListView::AddRow(std::string Caption, std::string SubItem)
 
 // Column widths only grow with the rows added, measured once per row, so a
 // long scan never measures the whole list again. Rows of one folder share
-// their caption, which is measured once.
+// their caption, which is measured once; names are measured by the font's
+// advances where that needs no shaping (TextWidth), at a fraction of the cost.
 void TListView::FitColumnsTo(const TListRow& row)
 {
     if (columnWidths_.size() < 2)
         return;
-    const QFontMetrics metrics(view_->font());
+    if (!cellTextWidth_ || cellTextWidth_->Font() != view_->font())
+        cellTextWidth_.emplace(view_->font());
     auto widen = [&](int column, const std::string& text) {
-        const int width = metrics.horizontalAdvance(ListRowModel::Display(text)) + kCellPadding;
+        const int width = cellTextWidth_->Of(ListRowModel::Display(text)) + kCellPadding;
         if (width > columnWidths_[column]) {
             columnWidths_[column] = width;
             view_->header()->resizeSection(column, width);

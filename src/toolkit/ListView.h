@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/ListRow.h"
+#include "toolkit/TextWidth.h"
 
 namespace tk {
 
@@ -62,6 +64,7 @@ private:
     ListRowModel* model_;
     ReportView* view_;
     std::vector<int> columnWidths_;
+    std::optional<TextWidth> cellTextWidth_;
     std::string lastMeasuredCaption_;
 };
 
