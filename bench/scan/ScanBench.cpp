@@ -38,8 +38,20 @@ int main(int argc, char** argv)
     FMain->Button5->Click();
     const qint64 removeMs = timer.elapsed();
 
-    std::printf("rows %d  scan %lld ms  select-all %lld ms  remove-selection %lld ms  status \"%s\"\n", rows,
-                static_cast<long long>(scanMs), static_cast<long long>(selectMs), static_cast<long long>(removeMs),
+    // The same list again, every other row selected: a selection of as many
+    // pieces as it has rows.
+    FMain->RadioButton1->SetChecked(true);
+    FMain->RadioButton2->SetChecked(true);
+    for (int i = 0; i < FMain->ListView1->Count(); i += 2)
+        FMain->ListView1->SetSelected(i, true);
+    timer.restart();
+    FMain->Button5->Click();
+    const qint64 removeEveryOtherMs = timer.elapsed();
+
+    std::printf("rows %d  scan %lld ms  select-all %lld ms  remove-selection %lld ms  remove-every-other %lld ms  "
+                "status \"%s\"\n",
+                rows, static_cast<long long>(scanMs), static_cast<long long>(selectMs),
+                static_cast<long long>(removeMs), static_cast<long long>(removeEveryOtherMs),
                 FMain->StatusBar1->PanelText().toUtf8().constData());
     return 0;
 }
