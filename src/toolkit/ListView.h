@@ -52,11 +52,21 @@ public:
     void DeleteSelected();
     // Removes every row, each time the last one.
     void Clear();
+    //
+    //
+    // Either costs one pass over the rows, however the selection is made
+    // up. While either runs, the view is told nothing and the selection is
+    // held by the rows themselves; the selection functions answer from the
+    // rows all the same, handlers included. At the end the view shows the
+    // rows as they are, with what is still selected selected again.
 
     TDeletionEvent OnDeletion;
     TNotifyEvent OnDblClick;
 
 private:
+    class RemovalBatch;
+
+    std::vector<int> FullySelectedRows() const;
     void RemoveAndAnnounce(int index);
     void FitColumnsTo(const TListRow& row);
     void ResetColumnWidths();
@@ -66,6 +76,8 @@ private:
     std::vector<int> columnWidths_;
     std::optional<TextWidth> cellTextWidth_;
     std::string lastMeasuredCaption_;
+    int removalBatches_ = 0; // depth of the RemovalBatches under way
+    int currentRow_ = -1;    // the view's current row, during a RemovalBatch
 };
 
 } // namespace tk
