@@ -9,8 +9,15 @@
 namespace tk {
 
 namespace {
-// Longest a newly appended row waits before the view shows it.
+// Longest a newly appended row waits before the view shows it, in a short
+// list. The view lays out and paints every row again at each announcement
+// (about 0.4 µs a row), so a long list is told less often: every 4 µs a
+// row, 400 ms for 100,000 rows, keeps that to a tenth of the time the rows
+// take to come.
 constexpr int kAnnounceIntervalMs = 50;
+constexpr int kRowsPerAnnounceMs = 250;
+
+int AnnounceIntervalMs(int rows) { return std::max(kAnnounceIntervalMs, rows / kRowsPerAnnounceMs); }
 
 [[noreturn]] void ThrowNoRow(int index) { throw std::out_of_range("no row " + std::to_string(index) + " in the list"); }
 } // namespace
@@ -61,6 +68,7 @@ const TListRow& ListRowModel::Row(int index) const
 void ListRowModel::Append(TListRow row)
 {
     rows_.push_back({std::move(row)});
+    announce_.SetInterval(AnnounceIntervalMs(Count()));
     announce_.Request();
 }
 

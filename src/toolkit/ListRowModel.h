@@ -11,9 +11,9 @@ namespace tk {
 // Two read-only columns over a list of rows: caption, then sub-item.
 //
 // Appended rows are announced to the view in batches, at most every few
-// tens of milliseconds: a view lays out all its rows again after each
-// announcement, so announcing rows one by one during a long scan would cost
-// time in proportion to the square of the rows. Every other change first
+// tens of milliseconds, less often in a long list: a view lays out all its
+// rows again after each announcement, so announcing rows one by one during
+// a long scan would cost time in proportion to the square of the rows. Every other change first
 // announces what is pending (Flush), so the view never lags behind it,
 // except while frozen.
 //
