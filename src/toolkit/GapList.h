@@ -15,7 +15,8 @@ namespace tk {
 // or a deque would shift the whole rest after every item.
 //
 // Adding at the end closes the gap first (one pass over the items after
-// it, once after a run of taking).
+// it, once after a run of taking), and gives back the memory of the items
+// taken when they were most of them.
 template <class T>
 class GapList {
 public:
@@ -51,7 +52,7 @@ public:
         }
         ++gapSize_;
         if (gapSize_ == items_.size()) {
-            items_.clear();
+            items_ = std::vector<T>(); // its memory too
             gapAt_ = gapSize_ = 0;
         }
         return item;
@@ -68,6 +69,8 @@ private:
         std::move(after, items_.end(), items_.begin() + static_cast<std::ptrdiff_t>(gapAt_));
         items_.erase(items_.end() - static_cast<std::ptrdiff_t>(gapSize_), items_.end());
         gapAt_ = gapSize_ = 0;
+        if (items_.size() < items_.capacity() / 4)
+            items_.shrink_to_fit(); // most of the items have gone
     }
 
     std::vector<T> items_; // the items, with the gap's places among them

@@ -79,6 +79,11 @@ void ListRowModel::Freeze() { frozen_ = true; }
 void ListRowModel::Thaw()
 {
     frozen_ = false;
+    if (!removedWhileFrozen_) {
+        AnnouncePending(); // rows appended meanwhile, if any
+        return;
+    }
+    removedWhileFrozen_ = false;
     beginResetModel();
     announced_ = Count();
     endResetModel();
@@ -106,7 +111,9 @@ TListRow ListRowModel::TakeAt(int index)
         --markedCount_;
     if (index < unmarkedAbove_)
         --unmarkedAbove_;
-    if (!frozen_) {
+    if (frozen_) {
+        removedWhileFrozen_ = true;
+    } else {
         --announced_;
         endRemoveRows();
     }

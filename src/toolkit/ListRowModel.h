@@ -43,8 +43,9 @@ public:
     // Tells the view about the rows appended since the last announcement.
     void Flush();
     // While frozen the view is told nothing, of rows appended or removed;
-    // thawing tells it all at once: it takes every row afresh (a reset),
-    // which loses its selection and current row.
+    // thawing tells it all at once. When rows were removed meanwhile, it
+    // takes every row afresh (a reset), which loses its selection and
+    // current row.
     void Freeze();
     void Thaw();
 
@@ -73,6 +74,7 @@ private:
     GapList<Entry> rows_;
     int announced_ = 0; // the rows the view knows of
     bool frozen_ = false;
+    bool removedWhileFrozen_ = false;
     Throttle announce_;
     int markedCount_ = 0;
     mutable int unmarkedAbove_ = 0; // no row above this one is marked
