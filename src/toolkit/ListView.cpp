@@ -88,8 +88,9 @@ void TListView::ResetColumnWidths()
 // that never shrinks once a selection of many pieces has been made): time
 // that grows with the rows times the pieces. So, for the command, the
 // selection is held by the rows' marks and the view is told nothing; at its
-// end the view takes the rows afresh, with what is still selected selected
-// again and its current row where Qt would have moved it.
+// end the view is told everything at once (ListRowModel::Thaw), and what is
+// still selected is selected again, its current row where Qt would have
+// moved it.
 class TListView::RemovalBatch {
 public:
     explicit RemovalBatch(TListView& list) : list_(list)

@@ -52,10 +52,8 @@ public:
     void DeleteSelected();
     // Removes every row, each time the last one.
     void Clear();
-    //
-    //
-    // Either costs one pass over the rows, however the selection is made
-    // up. While either runs, the view is told nothing and the selection is
+    // DeleteSelected and Clear cost one pass over the rows, however the
+    // selection is made up. While either runs, the view is told nothing and the selection is
     // held by the rows themselves; the selection functions answer from the
     // rows all the same, handlers included. At the end the view shows the
     // rows as they are, with what is still selected selected again.
