@@ -1,10 +1,13 @@
 // Scans a folder tree through the real main window (offscreen) and prints
-// how long the scan, select-all and "Suppr. Sélection" took.
+// how long the scan, select-all and "Suppr. Sélection" took, then the same
+// removal of every other row of the list scanned again.
 //   scan_bench <root folder>
 #include <cstdio>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 
 #include "app/FenMain.h"
 #include "app/Startup.h"
@@ -38,8 +41,26 @@ int main(int argc, char** argv)
     FMain->Button5->Click();
     const qint64 removeMs = timer.elapsed();
 
-    std::printf("rows %d  scan %lld ms  select-all %lld ms  remove-selection %lld ms  status \"%s\"\n", rows,
-                static_cast<long long>(scanMs), static_cast<long long>(selectMs), static_cast<long long>(removeMs),
+    // The same list again, every other row selected: a selection of half as
+    // many pieces as there are rows.
+    FMain->RadioButton1->SetChecked(true);
+    FMain->RadioButton2->SetChecked(true);
+    // Selected at once: row by row, Qt's selection model would take time
+    // in proportion to the square of the pieces.
+    FMain->ListView1->ClearSelection(); // the view is told of every row first
+    auto* view = static_cast<QAbstractItemView*>(FMain->ListView1->Widget());
+    QItemSelection everyOther;
+    for (int i = 0; i < FMain->ListView1->Count(); i += 2)
+        everyOther.select(view->model()->index(i, 0), view->model()->index(i, 1));
+    view->selectionModel()->select(everyOther, QItemSelectionModel::Select);
+    timer.restart();
+    FMain->Button5->Click();
+    const qint64 removeEveryOtherMs = timer.elapsed();
+
+    std::printf("rows %d  scan %lld ms  select-all %lld ms  remove-selection %lld ms  remove-every-other %lld ms  "
+                "status \"%s\"\n",
+                rows, static_cast<long long>(scanMs), static_cast<long long>(selectMs),
+                static_cast<long long>(removeMs), static_cast<long long>(removeEveryOtherMs),
                 FMain->StatusBar1->PanelText().toUtf8().constData());
     return 0;
 }

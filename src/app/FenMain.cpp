@@ -272,7 +272,10 @@ void TFMain::StartScan()
     if (RadioButton1->Checked())
         ScruteDossier1->SousDossier = false;
     ScruteDossier1->Dossier = QFile::encodeName(folder).toStdString();
-    ListView1->Clear();
+    {
+        const TPreviewRemovals removals;
+        ListView1->Clear();
+    }
     StatusBar1->SetPanelText(ImageCountText(FoundCount));
     const unsigned stops = scanStops_;
     ScruteDossier1->Execute();
@@ -348,6 +351,7 @@ void TFMain::Button4Click(tk::TComponent*) { ListView1->ClearSelection(); }
 
 void TFMain::Button5Click(tk::TComponent*)
 {
+    const TPreviewRemovals removals;
     ListView1->DeleteSelected();
     StatusBar1->SetPanelText(ImageCountText(ListView1->Count()));
 }

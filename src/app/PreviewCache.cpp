@@ -8,6 +8,9 @@
 
 namespace {
 
+// The cache folder of the innermost TPreviewRemovals, if one exists.
+const std::string* g_removalsFolder = nullptr;
+
 // The cache folder, or "" when it is unsafe to use.
 std::string UsableCacheFolder()
 {
@@ -27,9 +30,17 @@ std::string PreviewFileIn(const std::string& cacheFolder, const tk::TListRow& ro
 void DeletePreviewOf(const tk::TListRow& row)
 {
     // A preview that cannot go is written over by the next build.
-    if (const std::string folder = UsableCacheFolder(); !folder.empty())
+    const std::string folder = g_removalsFolder ? *g_removalsFolder : UsableCacheFolder();
+    if (!folder.empty())
         (void)sys::DeleteFile(PreviewFileIn(folder, row));
 }
+
+TPreviewRemovals::TPreviewRemovals() : folder_(UsableCacheFolder()), outer_(g_removalsFolder)
+{
+    g_removalsFolder = &folder_;
+}
+
+TPreviewRemovals::~TPreviewRemovals() { g_removalsFolder = outer_; }
 
 void EmptyPreviewCache()
 {

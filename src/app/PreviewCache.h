@@ -18,6 +18,22 @@ std::string PreviewFileIn(const std::string& cacheFolder, const tk::TListRow& ro
 //
 // Deletes the row's preview file, if there is one.
 void DeletePreviewOf(const tk::TListRow& row);
+
+// While one exists, DeletePreviewOf no longer looks for the cache folder
+// (several system calls) at each row: it uses the one looked up when the
+// scope began. Made around a command that removes rows, which pumps no
+// messages meanwhile, so that its thousands of rows share one lookup.
+class TPreviewRemovals {
+public:
+    TPreviewRemovals();
+    ~TPreviewRemovals();
+    TPreviewRemovals(const TPreviewRemovals&) = delete;
+    TPreviewRemovals& operator=(const TPreviewRemovals&) = delete;
+
+private:
+    const std::string folder_;
+    const std::string* outer_;
+};
 // Deletes every file of the cache folder (links and other non-folders
 // included); sub-folders, links to folders and all they hold stay.
 void EmptyPreviewCache();

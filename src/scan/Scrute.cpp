@@ -5,6 +5,7 @@
 
 #include "scan/NameOrder.h"
 #include "system/FolderListing.h"
+#include "system/WildcardMatch.h"
 #include "toolkit/Application.h"
 
 // What one scan reads when it starts and keeps to its end.
@@ -37,6 +38,32 @@ void RemoveOneTrailingSlash(std::string& folder)
 }
 
 void PumpMessages() { tk::Application()->ProcessMessages(); }
+
+// What the walk needs of one folder, from a single read of it: for each
+// pattern, the entries whose names it matches (of any kind: only files are
+// reported, but the messages are pumped for each), and the sub-folders, each
+// list in name order.
+struct FolderContents {
+    std::vector<std::vector<sys::FolderEntry>> byPattern;
+    std::vector<sys::FolderEntry> subFolders;
+};
+
+FolderContents ReadFolder(const std::string& folder, const std::vector<std::string>& patterns)
+{
+    FolderContents contents;
+    contents.byPattern.resize(patterns.size());
+    for (sys::FolderEntry& entry : sys::ListWholeFolder(folder + "/")) {
+        for (std::size_t p = 0; p < patterns.size(); ++p)
+            if (sys::WildcardMatch(patterns[p], entry.name))
+                contents.byPattern[p].push_back(entry);
+        if (entry.kind == sys::EntryKind::Folder)
+            contents.subFolders.push_back(std::move(entry));
+    }
+    for (std::vector<sys::FolderEntry>& matches : contents.byPattern)
+        SortByName(matches);
+    SortByName(contents.subFolders);
+    return contents;
+}
 
 } // namespace
 
@@ -79,13 +106,12 @@ void TScruteDossier::ScanFolder(const Walk& walk, int level, std::string folder)
     if (MaxPenetration >= 0 && level > MaxPenetration)
         return;
     RemoveOneTrailingSlash(folder);
-    ScanFiles(walk, folder);
+    const FolderContents contents = ReadFolder(folder, walk.patterns);
+    for (const std::vector<sys::FolderEntry>& matches : contents.byPattern)
+        if (!ReportFiles(walk, folder, matches))
+            return;
 
-    // Only the sub-folders are needed while the subtrees below are walked.
-    std::vector<sys::FolderEntry> entries = sys::ListFolder(folder + "/*.*");
-    std::erase_if(entries, [](const sys::FolderEntry& e) { return e.kind != sys::EntryKind::Folder; });
-    SortByName(entries);
-    for (const sys::FolderEntry& entry : entries) {
+    for (const sys::FolderEntry& entry : contents.subFolders) {
         if (Stopped(walk))
             return;
         const std::string path = folder + "/" + entry.name;
@@ -97,20 +123,17 @@ void TScruteDossier::ScanFolder(const Walk& walk, int level, std::string folder)
     }
 }
 
-void TScruteDossier::ScanFiles(const Walk& walk, std::string folder)
+bool TScruteDossier::ReportFiles(const Walk& walk, const std::string& folder,
+                                 const std::vector<sys::FolderEntry>& matches)
 {
-    RemoveOneTrailingSlash(folder);
-    for (const std::string& pattern : walk.patterns) {
-        std::vector<sys::FolderEntry> entries = sys::ListFolder(folder + "/" + pattern);
-        SortByName(entries);
-        for (const sys::FolderEntry& entry : entries) {
-            if (Stopped(walk))
-                return;
-            PumpMessages();
-            if (!Stopped(walk) && entry.kind == sys::EntryKind::File && OnFichier) {
-                CurrentFile = folder + "/" + entry.name;
-                OnFichier(this, CurrentFile);
-            }
+    for (const sys::FolderEntry& entry : matches) {
+        if (Stopped(walk))
+            return false;
+        PumpMessages();
+        if (!Stopped(walk) && entry.kind == sys::EntryKind::File && OnFichier) {
+            CurrentFile = folder + "/" + entry.name;
+            OnFichier(this, CurrentFile);
         }
     }
+    return true;
 }

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "system/FolderListing.h"
 #include "toolkit/Component.h"
 
 // A scanner event: the scanner and the full path of a file or folder.
@@ -18,8 +20,13 @@ using TScruteEvent = std::function<void(tk::TComponent* Sender, std::string Nom)
 // pattern in the order of Filtre (a file matching two patterns is reported
 // twice), then each sub-folder, announced by OnDossier and followed at once
 // by its whole subtree. Within a pattern's files and among the sub-folders,
-// names go in the order a file manager shows them (see NameOrder.h). Symbolic links to folders are
-// neither reported nor walked; links to files are files.
+// names go in the order a file manager shows them (see NameOrder.h).
+// Symbolic links to folders are neither reported nor walked; links to files
+// are files.
+//
+// Each folder is read once, as it is entered, for every pattern and its
+// sub-folders alike: entries that handlers add to or remove from a folder
+// while it is being reported show in the next scan.
 class TScruteDossier : public tk::TComponent {
 public:
     explicit TScruteDossier(tk::TComponent* Owner, std::string Name = {});
@@ -60,7 +67,8 @@ private:
     struct Walk;
 
     void ScanFolder(const Walk& walk, int level, std::string folder);
-    void ScanFiles(const Walk& walk, std::string folder);
+    // Reports the files among a pattern's matches; false once stopped.
+    bool ReportFiles(const Walk& walk, const std::string& folder, const std::vector<sys::FolderEntry>& matches);
     bool Stopped(const Walk& walk) const;
 
     // How many times a scan has begun while a stop was requested. A scan

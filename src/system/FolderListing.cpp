@@ -62,11 +62,28 @@ EntryKind KindOf(int folder, const dirent& entry)
 
 bool IsDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
 
+// Every entry of `folder` whose name `wanted` accepts.
+template <class NameTest>
+std::vector<FolderEntry> ReadFolder(const std::string& folder, NameTest wanted)
+{
+    std::vector<FolderEntry> entries;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    if (!dir)
+        return entries;
+    const int fd = dirfd(dir.get());
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (IsDotOrDotDot(name) || !wanted(name))
+            continue;
+        entries.push_back({std::string(name), KindOf(fd, *entry)});
+    }
+    return entries;
+}
+
 } // namespace
 
 std::vector<FolderEntry> ListFolder(const std::string& folderAndPattern)
 {
-    std::vector<FolderEntry> entries;
     const std::size_t slash = folderAndPattern.rfind('/');
     std::string folder;
     std::string_view pattern(folderAndPattern);
@@ -77,19 +94,13 @@ std::vector<FolderEntry> ListFolder(const std::string& folderAndPattern)
         pattern.remove_prefix(slash + 1);
     }
     if (pattern.empty())
-        return entries; // an empty pattern finds nothing: no need to open the folder
+        return {}; // an empty pattern finds nothing: no need to open the folder
+    return ReadFolder(folder, [pattern](std::string_view name) { return WildcardMatch(pattern, name); });
+}
 
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-    if (!dir)
-        return entries;
-    const int fd = dirfd(dir.get());
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string_view name(entry->d_name);
-        if (IsDotOrDotDot(name) || !WildcardMatch(pattern, name))
-            continue;
-        entries.push_back({std::string(name), KindOf(fd, *entry)});
-    }
-    return entries;
+std::vector<FolderEntry> ListWholeFolder(const std::string& folder)
+{
+    return ReadFolder(folder, [](std::string_view) { return true; });
 }
 
 } // namespace sys

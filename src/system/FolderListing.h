@@ -27,4 +27,8 @@ struct FolderEntry {
 // file system's. A folder that cannot be opened yields no entries.
 std::vector<FolderEntry> ListFolder(const std::string& folderAndPattern);
 
+// Every entry of the folder at `folder` (a path, with or without a trailing
+// "/"), as ListFolder lists them, in one read of the folder.
+std::vector<FolderEntry> ListWholeFolder(const std::string& folder);
+
 } // namespace sys

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/ListRow.h"
+#include "toolkit/TextWidth.h"
 
 namespace tk {
 
@@ -53,12 +55,20 @@ public:
     void DeleteSelected();
     // Removes every row, each time the last one.
     void Clear();
+    // DeleteSelected and Clear cost one pass over the rows, however the
+    // selection is made up. While either runs, the view is told nothing and the selection is
+    // held by the rows themselves; the selection functions answer from the
+    // rows all the same, handlers included. At the end the view shows the
+    // rows as they are, with what is still selected selected again.
 
     TDeletionEvent OnDeletion;
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
 
 private:
+    class RemovalBatch;
+
+    std::vector<int> FullySelectedRows() const;
     void RemoveAndAnnounce(int index);
     void FitColumnsTo(const TListRow& row);
     void ResetColumnWidths();
@@ -66,7 +76,10 @@ private:
     ListRowModel* model_;
     ReportView* view_;
     std::vector<int> columnWidths_;
+    std::optional<TextWidth> cellTextWidth_;
     std::string lastMeasuredCaption_;
+    int removalBatches_ = 0; // depth of the RemovalBatches under way
+    int currentRow_ = -1;    // the view's current row, during a RemovalBatch
 };
 
 } // namespace tk

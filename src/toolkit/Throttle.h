@@ -16,6 +16,8 @@ public:
     Throttle(QObject* context, int intervalMs, std::function<void()> action);
 
     void Request();
+    // From the next run on, at most once per `intervalMs`.
+    void SetInterval(int intervalMs) { intervalMs_ = intervalMs; }
     // Runs the action now, whatever the interval says.
     void RunNow();
 

@@ -200,6 +200,26 @@ TEST_F(ScanTest, FilesAndSubFoldersComeInNameOrder)
                    "file 2019/10/p.jpg", "end"}));
 }
 
+// One read of a folder serves every pattern and its sub-folders: what a
+// handler adds to a folder whose files are being reported waits for the next
+// scan, while a folder not yet entered is read as it stands then.
+TEST_F(ScanTest, EachFolderIsReadOnceAsItIsEntered)
+{
+    temp.file("a.jpg");
+    temp.folder("s");
+    scanner.Filtre = "*.jpg;*.tga";
+    onFile = [this](const std::string& nom) {
+        if (Relative(nom) != "a.jpg")
+            return;
+        temp.file("b.tga");
+        temp.folder("t");
+        temp.file("s/c.jpg");
+    };
+    EXPECT_EQ(Scan(), (Log{"begin", "file a.jpg", "folder s", "file s/c.jpg", "end"}));
+    onFile = nullptr;
+    EXPECT_EQ(Scan(), (Log{"begin", "file a.jpg", "file b.tga", "folder s", "file s/c.jpg", "folder t", "end"}));
+}
+
 TEST_F(ScanTest, TrailingSlashOfDossierIsIgnored)
 {
     temp.folder("sub");

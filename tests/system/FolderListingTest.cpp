@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -17,14 +18,19 @@ namespace {
 using sys::EntryKind;
 using testing_support::TempFolder;
 
-std::map<std::string, EntryKind> Listed(const std::string& folderAndPattern)
+std::map<std::string, EntryKind> ByName(const std::vector<sys::FolderEntry>& entries)
 {
     std::map<std::string, EntryKind> byName;
-    for (const sys::FolderEntry& entry : sys::ListFolder(folderAndPattern)) {
+    for (const sys::FolderEntry& entry : entries) {
         const bool fresh = byName.emplace(entry.name, entry.kind).second;
         EXPECT_TRUE(fresh) << "listed twice: " << entry.name;
     }
     return byName;
+}
+
+std::map<std::string, EntryKind> Listed(const std::string& folderAndPattern)
+{
+    return ByName(sys::ListFolder(folderAndPattern));
 }
 
 // One folder holding every kind of entry the walk has to tell apart.
@@ -67,6 +73,8 @@ TEST_F(FolderListingTest, StarDotStarListsEveryEntryWithItsKind)
         {"pipe.jpg", EntryKind::Other},
     };
     EXPECT_EQ(Listed(temp / "*.*"), expected);
+    EXPECT_EQ(ByName(sys::ListWholeFolder(temp.path())), expected);
+    EXPECT_EQ(ByName(sys::ListWholeFolder(temp.path() + "/")), expected);
 }
 
 TEST_F(FolderListingTest, PatternSelectsNamesIgnoringCase)
@@ -99,6 +107,8 @@ TEST(FolderListing, FolderThatCannotBeOpenedYieldsNothing)
     temp.file("plain.jpg");
     EXPECT_TRUE(sys::ListFolder(temp / "missing/*.*").empty());
     EXPECT_TRUE(sys::ListFolder(temp / "plain.jpg/*.*").empty());
+    EXPECT_TRUE(sys::ListWholeFolder(temp / "missing").empty());
+    EXPECT_TRUE(sys::ListWholeFolder(temp / "plain.jpg").empty());
 
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads a folder whatever its mode";
@@ -106,8 +116,10 @@ TEST(FolderListing, FolderThatCannotBeOpenedYieldsNothing)
     temp.file("locked/inside.jpg");
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     const auto listed = sys::ListFolder(locked + "/*.*");
+    const auto whole = sys::ListWholeFolder(locked);
     chmod(locked.c_str(), 0755); // let the temporary folder be removed
     EXPECT_TRUE(listed.empty());
+    EXPECT_TRUE(whole.empty());
 }
 
 TEST(FolderListing, EmptyFolderPartMeansTheRoot)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -175,6 +176,124 @@ TEST_F(ListViewTest, AHandlerThatChangesTheListDuringARemovalLeavesItConsistent)
     };
     list->Clear();
     EXPECT_EQ(names(), std::vector<std::string>{"more.jpg"});
+}
+
+// What the view shows: its rows' names and which of them are selected.
+struct Shown {
+    std::vector<std::string> names;
+    std::vector<int> selected;
+    int current;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* os)
+{
+    *os << testing::PrintToString(shown.names) << " selected " << testing::PrintToString(shown.selected) << " current "
+        << shown.current;
+}
+
+Shown ShownBy(const tk::TListView& list)
+{
+    auto* view = static_cast<QTreeView*>(list.Widget());
+    const QAbstractItemModel& model = *view->model();
+    Shown shown{{}, {}, view->selectionModel()->currentIndex().row()};
+    for (int row = 0; row < model.rowCount(); ++row) {
+        shown.names.push_back(model.data(model.index(row, 1)).toString().toStdString());
+        if (view->selectionModel()->isRowSelected(row, {}))
+            shown.selected.push_back(row);
+    }
+    return shown;
+}
+
+void SetCurrentRow(tk::TListView& list, int row)
+{
+    auto* view = static_cast<QTreeView*>(list.Widget());
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+// A selection of many pieces goes in one pass; the view then shows the rows
+// left, the current row where the rows leaving one by one take it.
+TEST_F(ListViewTest, EveryOtherRowSelectedIsRemovedAndTheViewFollows)
+{
+    for (int i = 0; i < 10; i += 2)
+        list->SetSelected(i, true);
+    SetCurrentRow(*list, 4); // selected: the row above takes its place
+    list->DeleteSelected();
+    EXPECT_EQ(deleted, (std::vector<std::string>{"img0.jpg", "img2.jpg", "img4.jpg", "img6.jpg", "img8.jpg"}));
+    const std::vector<std::string> left = {"img1.jpg", "img3.jpg", "img5.jpg", "img7.jpg", "img9.jpg"};
+    EXPECT_EQ(names(), left);
+    EXPECT_EQ(list->SelCount(), 0);
+    EXPECT_EQ(ShownBy(*list), (Shown{left, {}, 1}));
+
+    list->SetSelected(1, true);
+    list->SetSelected(4, true);
+    SetCurrentRow(*list, 4); // the last row: the one above takes its place
+    list->DeleteSelected();
+    EXPECT_EQ(ShownBy(*list), (Shown{{"img1.jpg", "img5.jpg", "img7.jpg"}, {}, 2}));
+
+    SetCurrentRow(*list, 2); // not selected: it moves up with the rows above
+    list->SetSelected(0, true);
+    list->DeleteSelected();
+    EXPECT_EQ(ShownBy(*list), (Shown{{"img5.jpg", "img7.jpg"}, {}, 1}));
+
+    SetCurrentRow(*list, 0); // the first row: the one below takes its place
+    list->SetSelected(0, true);
+    list->DeleteSelected();
+    EXPECT_EQ(ShownBy(*list), (Shown{{"img7.jpg"}, {}, 0}));
+
+    list->Clear();
+    EXPECT_EQ(ShownBy(*list), (Shown{{}, {}, -1}));
+}
+
+// The command removes as many rows as were selected, each time the topmost
+// selected one as the handlers leave the selection; what they leave selected
+// beyond that stays selected.
+TEST_F(ListViewTest, HandlersSeeAndChangeTheSelectionDuringARemoval)
+{
+    const auto checkAndDelete = list->OnDeletion;
+    bool changed = false;
+    list->OnDeletion = [&](tk::TComponent* sender, const tk::TListRow& row, int index) {
+        checkAndDelete(sender, row, index);
+        if (changed)
+            return;
+        changed = true;
+        EXPECT_EQ(list->SelCount(), 1);
+        EXPECT_TRUE(list->IsSelected(2)) << "img3, one row up";
+        EXPECT_EQ(list->FirstSelected(), 2);
+        list->SetSelected(0, true);  // img0: next to go
+        list->SetSelected(8, true);  // img9: beyond the count
+        list->SetSelected(20, true); // no such row
+        EXPECT_EQ(list->SelCount(), 3);
+    };
+    list->SetSelected(1, true);
+    list->SetSelected(3, true);
+    list->DeleteSelected();
+    EXPECT_EQ(deleted, (std::vector<std::string>{"img1.jpg", "img0.jpg"}));
+    EXPECT_EQ(list->SelCount(), 2);
+    EXPECT_TRUE(list->IsSelected(1)) << "img3";
+    EXPECT_TRUE(list->IsSelected(7)) << "img9";
+    EXPECT_EQ(ShownBy(*list).selected, (std::vector<int>{1, 7}));
+
+    // A handler that selects every row, then one that clears the selection
+    // at the first row of seven: the command stops there.
+    list->OnDeletion = [&](tk::TComponent* sender, const tk::TListRow& row, int index) {
+        checkAndDelete(sender, row, index);
+        list->SelectAll();
+        EXPECT_EQ(list->SelCount(), list->Count());
+    };
+    list->Delete(0);
+    EXPECT_EQ(ShownBy(*list).selected.size(), 7u);
+    list->OnDeletion = [&](tk::TComponent* sender, const tk::TListRow& row, int index) {
+        checkAndDelete(sender, row, index);
+        list->ClearSelection();
+        list->AddRow("/photos/", "added.jpg");
+        expected.push_back("added.jpg");
+    };
+    list->DeleteSelected();
+    const std::vector<std::string> left = {"img4.jpg", "img5.jpg", "img6.jpg", "img7.jpg",
+                                           "img8.jpg", "img9.jpg", "added.jpg"};
+    EXPECT_EQ(names(), left);
+    EXPECT_EQ(ShownBy(*list), (Shown{left, {}, -1}));
 }
 
 TEST_F(ListViewTest, RowsAddedInABurstAreAllThereForEveryCommandAndSoonOnScreen)

@@ -1,0 +1,64 @@
+#include "toolkit/TextWidth.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct WidthCase {
+    const char* what;
+    const char16_t* text;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.what; }
+
+// Whatever way a text is measured, its column must hold it: never narrower
+// than shaping gives, and no more than the rounding allowance wider.
+void ExpectCovers(const tk::TextWidth& width, const QFont& font, const QString& text)
+{
+    const int shaped = QFontMetrics(font).horizontalAdvance(text);
+    const int measured = width.Of(text);
+    EXPECT_GE(measured, shaped) << text.toStdString();
+    EXPECT_LE(measured, shaped + 2) << text.toStdString();
+}
+
+class TextWidthTable : public testing::TestWithParam<WidthCase> {};
+
+TEST_P(TextWidthTable, CoversTheShapedWidthInEveryFont)
+{
+    const QString text = QString::fromUtf16(GetParam().text);
+    QFont plain = QApplication::font();
+    QFont large = plain;
+    large.setPixelSize(31);
+    QFont unkerned = plain;
+    unkerned.setKerning(false);
+    QFont spaced = plain;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    QFont capitals = plain;
+    capitals.setCapitalization(QFont::AllUppercase);
+    QFont mono = plain;
+    mono.setFamily("DejaVu Sans Mono");
+    for (const QFont& font : {plain, large, unkerned, spaced, capitals, mono}) {
+        const tk::TextWidth width(font);
+        ExpectCovers(width, font, text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextWidthTable,
+    testing::Values(WidthCase{"camera name", u"IMG_000123.JPG"}, WidthCase{"kerning pairs", u"AVATAR Tw Wa Yo LT.jpg"},
+                    WidthCase{"accents", u"Été à Noël, fête de l'œuvre.jpeg"},
+                    WidthCase{"combining accents", u"E\u0301te\u0301 a\u0300 la mer.jpg"},
+                    WidthCase{"Greek and Cyrillic", u"Αθήνα Москва.tga"}, WidthCase{"Arabic", u"صورة العائلة.jpg"},
+                    WidthCase{"Devanagari", u"परिवार की तस्वीर.jpg"}, WidthCase{"Chinese", u"家庭照片.jpg"},
+                    WidthCase{"emoji", u"plage \U0001F3D6 soleil.jpg"},
+                    WidthCase{"control bytes and replacement", u"a\tb\nc\uFFFD.jpg"}, WidthCase{"empty", u""},
+                    WidthCase{"long folder",
+                              u"/home/utilisateur/Images/Vacances 2019/Bretagne/Jour 03 - Île de Batz/"}));
+
+} // namespace
