@@ -224,7 +224,8 @@ void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
 
 void TFMain::Restaurer1Click(tk::TComponent*)
 {
-    RestoreOriginals(ListedRows(), ScruteDossier1->Dossier, *this, [this] { DisableRunCommands(); });
+    RestoreOriginals(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), *this,
+                     [this] { DisableRunCommands(); });
 }
 
 std::vector<TBatchRow> TFMain::ListedRows() const
@@ -246,7 +247,7 @@ void TFMain::DisableRunCommands()
 
 void TFMain::Button1Click(tk::TComponent*)
 {
-    RunBatch(ListedRows(), ScruteDossier1->Dossier, *this, [this] { DisableRunCommands(); });
+    RunBatch(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), *this, [this] { DisableRunCommands(); });
 }
 
 void TFMain::Button2Click(tk::TComponent*) { FConfig->ShowModal(); }
@@ -272,6 +273,9 @@ void TFMain::StartScan()
     if (RadioButton1->Checked())
         ScruteDossier1->SousDossier = false;
     ScruteDossier1->Dossier = QFile::encodeName(folder).toStdString();
+    // What runs make is left out by the prefixes as they stand now.
+    if (FConfig)
+        scanSettings_ = RunSettingsOf(*FConfig);
     {
         const TPreviewRemovals removals;
         ListView1->Clear();
@@ -331,8 +335,8 @@ void TFMain::ScruteDossier1Execute(tk::TComponent*) { tk::SetScreenCursor(tk::TC
 
 void TFMain::ScruteDossier1Fichier(tk::TComponent*, std::string)
 {
-    if (IsRunProduct(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName(), BackupPrefix(),
-                     ThumbnailPrefix()))
+    if (IsRunProduct(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName(), scanSettings_.backupPrefix,
+                     scanSettings_.thumbnailPrefix))
         return;
     ListView1->AddRow(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName());
     ++FoundCount;

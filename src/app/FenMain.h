@@ -92,6 +92,8 @@ private:
     // Counts StopScans: a scan that returns with the count it began with was
     // neither replaced nor stopped.
     unsigned scanStops_ = 0;
+    // The settings as the scan under way began, for the files it leaves out.
+    TRunSettings scanSettings_;
 };
 
 // The status bar's count: "12 image(s) chargée(s)".

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "config/RunSettings.h"
+
 // A command line for the converter, kept as the pieces it is built from, so
 // that it exists in two forms: the one line of text of the templates
 // (Line(), file paths in double quotes) and the argument list the converter
@@ -33,14 +35,6 @@ private:
         std::string text;
     };
     std::vector<Piece> pieces_;
-};
-
-// The converter's options a run adds to a pass's own, each given last
-// before the source when chosen.
-struct TConverterChoices {
-    bool neverEnlarge = false; // -noenlarge
-    bool keepDate = false;     // -keepdate: the output takes the source's times
-    bool removeGps = false;    // -nogps: no GPS position in the output's metadata
 };
 
 // The converter's three command lines. The size names the length of the

@@ -29,7 +29,6 @@
 #include "batch/RunEndNotice.h"
 #include "batch/RunInProgress.h"
 #include "batch/RunOutputs.h"
-#include "batch/RunSettings.h"
 #include "batch/SettingsCheck.h"
 #include "state/RunState.h"
 #include "system/AsciiCase.h"
@@ -114,16 +113,6 @@ struct Failure {
     auto operator<=>(const Failure& other) const { return std::tie(pass, row) <=> std::tie(other.pass, other.row); }
 };
 
-// What the run was asked to do, taken once as it starts: the window cannot
-// change it while the run goes on.
-struct RunRequest {
-    bool backup = BackupBeforeConverting();
-    std::string backupPrefix = BackupPrefix();
-    std::string thumbnailPrefix = ThumbnailPrefix();
-    TPassSettings large = LargeImageSettings();
-    TPassSettings thumbnails = ThumbnailSettings();
-};
-
 // The two passes over the rows, each on a pool of converters: every row
 // of the pass is handed to the pool, which runs as many at once as it may;
 // a row's own steps come just before its converter starts (its folder
@@ -134,8 +123,9 @@ struct RunRequest {
 // each row.
 class BatchRun {
 public:
-    BatchRun(const std::vector<TBatchRow>& rows, const std::string& root)
+    BatchRun(const std::vector<TBatchRow>& rows, const std::string& root, const TRunSettings& settings)
         : rows_(rows),
+          request_(settings),
           root_(root),
           rootFolder_(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
           rootError_(errno),
@@ -186,7 +176,9 @@ private:
     void ImageEnded(TPass pass, std::size_t index, const RowWork& work, std::string failure, TConverterPool& pool);
 
     const std::vector<TBatchRow>& rows_;
-    const RunRequest request_;
+    // What the run was asked to do, taken once as it starts: the window
+    // cannot change it while the run goes on.
+    const TRunSettings request_;
     const std::string root_;
     const sys::Descriptor rootFolder_;
     const int rootError_;
@@ -572,19 +564,19 @@ std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
     return folders;
 }
 
-void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
+void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
               const std::function<void()>& disableCommands)
 {
     if (!NoRunInProgress())
         return;
-    if (!LargeImagesPassEnabled() && !ThumbnailsPassEnabled()) {
+    if (!settings.largeImagesPass && !settings.thumbnailsPass) {
         tk::ShowErrorBox(QStringLiteral("Traitement impossible !\r\nVous devez sélectionner au moins un traitement à "
                                         "effectuer \r\ndans la fenêtre de configuration."));
         return;
     }
     // Settings that every image would fail with stop the run before it
     // writes anything, in one box.
-    if (const QString refused = RefusedSettings(); !refused.isEmpty()) {
+    if (const QString refused = RefusedSettings(settings); !refused.isEmpty()) {
         tk::ShowErrorBox(QStringLiteral("Traitement impossible !\nCorrigez dans la fenêtre de configuration :\n") +
                          refused);
         return;
@@ -598,9 +590,9 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& m
     FStatus->Show();
     ConverterPath = ConverterLocation();
 
-    BatchRun run(rows, root);
-    const bool largeImages = LargeImagesPassEnabled();
-    const bool thumbnails = ThumbnailsPassEnabled();
+    BatchRun run(rows, root, settings);
+    const bool largeImages = settings.largeImagesPass;
+    const bool thumbnails = settings.thumbnailsPass;
     const bool completed =
         (!largeImages || run.RunPass(TPass::LargeImages)) && (!thumbnails || run.RunPass(TPass::Thumbnails));
     // "Annuler" has shown the main window and closed this one already.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "config/RunSettings.h"
+
 namespace tk {
 class TForm;
 }
@@ -27,7 +29,7 @@ struct TBatchRow {
 // time.
 // Every folder the run works in is reached from `root`, the folder the rows
 // were found in, without following a link.
-void RunBatch(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
+void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
               const std::function<void()>& disableCommands);
 
 // The distinct folders of the rows, sorted without regard to letter case.

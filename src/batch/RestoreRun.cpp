@@ -13,7 +13,6 @@
 #include "batch/RestoreImage.h"
 #include "batch/RowHold.h"
 #include "batch/RunInProgress.h"
-#include "batch/RunSettings.h"
 #include "state/RunState.h"
 #include "system/Descriptor.h"
 #include "toolkit/Application.h"
@@ -67,18 +66,18 @@ void Report(const Tally& tally, std::chrono::steady_clock::duration duration, bo
 
 } // namespace
 
-void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
-                      const std::function<void()>& disableCommands)
+void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
+                      tk::TForm& mainWindow, const std::function<void()>& disableCommands)
 {
     if (!NoRunInProgress())
         return;
-    const std::string backupPrefix = BackupPrefix();
+    const std::string& backupPrefix = settings.backupPrefix;
     if (backupPrefix.empty() || backupPrefix.find('/') != std::string::npos) {
         tk::ShowErrorBox(QStringLiteral("Restauration impossible !\nLe « Préfixe pour l'original » de la fenêtre de "
                                         "configuration doit être celui des copies, sans « / »."));
         return;
     }
-    const std::string thumbnailPrefix = ThumbnailPrefix();
+    const std::string& thumbnailPrefix = settings.thumbnailPrefix;
     const TRunInProgress inProgress;
     const auto started = std::chrono::steady_clock::now();
     CancelRequested = false;

@@ -13,6 +13,7 @@ class TForm;
 // images (see RestoreImage), one image after the other, in the progress
 // window with its "Pause" and "Annuler", the main window hidden meanwhile,
 // then one summary box. Every folder is reached from `root` without
-// following a link, and each image is held against other instances.
-void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, tk::TForm& mainWindow,
-                      const std::function<void()>& disableCommands);
+// following a link, and each image is held against other instances. The
+// backup and thumbnail prefixes of `settings` name what the runs made.
+void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
+                      tk::TForm& mainWindow, const std::function<void()>& disableCommands);

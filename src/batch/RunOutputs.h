@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "batch/RunSettings.h"
+#include "config/RunSettings.h"
 
 // Where a batch run puts what it writes, and how a later scan knows those
 // files again. Folders end in "/"; names are bytes as the file system

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include "batch/RunSettings.h"
 #include "imaging/Limits.h"
 #include "system/WholeNumber.h"
 
@@ -71,19 +70,19 @@ private:
 
 } // namespace
 
-QString RefusedSettings()
+QString RefusedSettings(const TRunSettings& settings)
 {
     QStringList faults;
-    if (LargeImagesPassEnabled()) {
+    if (settings.largeImagesPass) {
         PassCheck check(QStringLiteral("Grandes Images"), faults);
-        check.Pass(LargeImageSettings());
-        if (BackupBeforeConverting())
-            check.Prefix("Préfixe pour l'original", BackupPrefix(), false);
+        check.Pass(settings.large);
+        if (settings.backup)
+            check.Prefix("Préfixe pour l'original", settings.backupPrefix, false);
     }
-    if (ThumbnailsPassEnabled()) {
+    if (settings.thumbnailsPass) {
         PassCheck check(QStringLiteral("Vignettes"), faults);
-        check.Pass(ThumbnailSettings());
-        check.Prefix("Préfixe", ThumbnailPrefix(), true);
+        check.Pass(settings.thumbnails);
+        check.Prefix("Préfixe", settings.thumbnailPrefix, true);
     }
     return faults.join(QStringLiteral("\n"));
 }
