@@ -87,7 +87,7 @@ private:
         if (lastTick_ > 0)
             longestGap_ = std::max(longestGap_, now - lastTick_);
         lastTick_ = now;
-        if (pausedReal_ == 0 && ProcessedCount >= afterImages_ && FStatus->Visible()) {
+        if (pausedReal_ == 0 && FStatus->Processed() >= afterImages_ && FStatus->Visible()) {
             pausedReal_ = Clock(CLOCK_REALTIME);
             pausedBoot_ = Clock(CLOCK_BOOTTIME);
             FStatus->Button2->Click();

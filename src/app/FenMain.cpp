@@ -12,6 +12,7 @@
 #include "app/WindowPlaces.h"
 #include "batch/BatchRun.h"
 #include "batch/RestoreRun.h"
+#include "batch/RunBatch.h"
 #include "batch/RunOutputs.h"
 #include "config/FenConfig.h"
 #include "config/SvgEditIni.h"

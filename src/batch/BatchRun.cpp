@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include <QEventLoop>
 #include <QFile>
 #include <QStringList>
 
@@ -18,19 +19,12 @@
 #include <unistd.h>
 
 #include "batch/BackupCopy.h"
-#include "batch/ConverterLocation.h"
 #include "batch/ConverterPool.h"
 #include "batch/ConverterReason.h"
-#include "batch/DurationText.h"
 #include "batch/EarlierWork.h"
-#include "batch/FenStatus.h"
 #include "batch/OutputGuard.h"
 #include "batch/RowHold.h"
-#include "batch/RunEndNotice.h"
-#include "batch/RunInProgress.h"
 #include "batch/RunOutputs.h"
-#include "batch/SettingsCheck.h"
-#include "state/RunState.h"
 #include "system/AsciiCase.h"
 #include "system/ChildProcess.h"
 #include "system/FlushFolder.h"
@@ -40,8 +34,6 @@
 #include "system/RealFolder.h"
 #include "system/WholeFile.h"
 #include "toolkit/Application.h"
-#include "toolkit/Form.h"
-#include "toolkit/MessageBox.h"
 
 namespace {
 
@@ -105,7 +97,23 @@ std::string ThumbnailFolderFault(int error)
     return std::string("dossier « ") + kThumbnailFolderName + " » inaccessible : " + std::strerror(error);
 }
 
-struct Failure {
+} // namespace
+
+// One row's steps in one pass, from its converter's start to its end.
+struct TBatchRun::RowWork {
+    TRowHold hold;
+    TBackupCopy backup;
+    enum class Found { Work, Done, SourceLeftToRemove } found = Found::Work;
+    // Why the row's steps stopped before its converter could start.
+    std::string refusal;
+    // What the pool is told when the row needs no converter.
+    std::string StartAnswer() const
+    {
+        return refusal.empty() && found != Found::Work ? std::string("rien à convertir") : refusal;
+    }
+};
+
+struct TBatchRun::Failure {
     TPass pass;
     std::size_t row;
     std::string path;
@@ -113,127 +121,135 @@ struct Failure {
     auto operator<=>(const Failure& other) const { return std::tie(pass, row) <=> std::tie(other.pass, other.row); }
 };
 
-// The two passes over the rows, each on a pool of converters: every row
-// of the pass is handed to the pool, which runs as many at once as it may;
-// a row's own steps come just before its converter starts (its folder
-// reached from the root, its image held against other instances, what an
-// earlier run did looked up, the checks, the backup) and once it has ended
-// (the result checked, a PNG's source removed, the counts). Pass 2 begins
-// once every conversion of pass 1 has ended, and reads what pass 1 left for
-// each row.
-class BatchRun {
-public:
-    BatchRun(const std::vector<TBatchRow>& rows, const std::string& root, const TRunSettings& settings)
-        : rows_(rows),
-          request_(settings),
-          root_(root),
-          rootFolder_(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-          rootError_(errno),
-          total_(static_cast<int>(rows.size())),
-          folderList_(MakeFolderList(rows)),
-          alreadyDone_(rows.size(), 0),
-          passesEnded_(rows.size(), 0)
-    {
-        for (const TBatchRow& row : rows_)
-            readName_.push_back(row.FileName);
-    }
-
-    // False when the run is cancelled; it returns once the conversions
-    // under way have ended all the same.
-    bool RunPass(TPass pass);
-    // The failures met, in the order of the passes and the rows, and what
-    // was found done already.
-    void ReportEnd(int passes, std::chrono::steady_clock::duration duration, bool completed);
-    int FailureCount() const { return int(failures_.size()); }
-
-private:
-    // One row's steps in one pass, from its converter's start to its end.
-    struct RowWork {
-        TRowHold hold;
-        TBackupCopy backup;
-        enum class Found { Work, Done, SourceLeftToRemove } found = Found::Work;
-        // Why the row's steps stopped before its converter could start.
-        std::string refusal;
-        // What the pool is told when the row needs no converter.
-        std::string StartAnswer() const
-        {
-            return refusal.empty() && found != Found::Work ? std::string("rien à convertir") : refusal;
-        }
-    };
-
-    TConverterJob LargeImageJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool);
-    TConverterJob ThumbnailJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool);
-    std::string StartLargeImage(std::size_t index, RowWork& work, TOutputGuard& guard);
-    std::string FinishLargeImage(std::size_t index, RowWork& work, const TConverterRun& run, TOutputGuard& guard);
-    std::string StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders,
-                               TOutputGuard& guard);
-    std::string RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName,
-                                     TOutputGuard& guard);
-    void MakeThumbnailFolders();
-    void FindLeftovers(TPass pass);
-    void RemoveLeftovers(const std::string& folder, int fd, const std::vector<std::string>& targets);
-    // A row's conversion has ended; failure is why it failed, or empty.
-    void ImageEnded(TPass pass, std::size_t index, const RowWork& work, std::string failure, TConverterPool& pool);
-
-    const std::vector<TBatchRow>& rows_;
-    // What the run was asked to do, taken once as it starts: the window
-    // cannot change it while the run goes on.
-    const TRunSettings request_;
-    const std::string root_;
-    const sys::Descriptor rootFolder_;
-    const int rootError_;
-    const int total_;
-    // Each folder of the list once, for the thumbnail folders.
-    const std::vector<std::string> folderList_;
-    // Why a folder's "thumbnail" folder could not be made, by folder.
-    std::map<std::string, std::string> thumbnailFolderFaults_;
-    // What a power cut may have left of files being written, by folder (a
-    // thumbnail folder with its image folder's path and "thumbnail/").
-    std::map<std::string, std::vector<std::string>> leftovers_;
-    // What pass 2 reads for each row, in the row's folder: its source, or,
-    // once pass 1 has removed that, the file pass 1 wrote in its place.
-    std::vector<std::string> readName_;
-    // By row, the passes that found their work done already, and the
-    // passes that went through it.
-    std::vector<int> alreadyDone_;
-    std::vector<int> passesEnded_;
-    // The rows another instance held in some pass.
-    std::set<std::size_t> heldElsewhere_;
-    std::vector<Failure> failures_;
-};
-
-bool BatchRun::RunPass(TPass pass)
+TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath)
+    : rows_(std::move(rows)),
+      root_(std::move(root)),
+      request_(std::move(settings)),
+      converterPath_(std::move(converterPath)),
+      rootFolder_(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      rootError_(errno),
+      total_(static_cast<int>(rows_.size())),
+      folderList_(MakeFolderList(rows_)),
+      alreadyDone_(rows_.size(), 0),
+      passesEnded_(rows_.size(), 0)
 {
-    FStatus->BeginPass(pass, total_);
-    ProcessedCount = 0;
-    if (pass == TPass::Thumbnails)
+    for (const TBatchRow& row : rows_)
+        readName_.push_back(row.FileName);
+    if (request_.largeImagesPass)
+        passes_.push_back(TPass::LargeImages);
+    if (request_.thumbnailsPass)
+        passes_.push_back(TPass::Thumbnails);
+}
+
+TBatchRun::~TBatchRun() = default;
+
+void TBatchRun::Start(bool paused)
+{
+    started_ = std::chrono::steady_clock::now();
+    paused_ = paused;
+    NextPass();
+}
+
+void TBatchRun::SetPaused(bool paused)
+{
+    paused_ = paused;
+    if (pool_)
+        pool_->SetPaused(paused);
+}
+
+void TBatchRun::Cancel()
+{
+    cancelled_ = true;
+    if (pool_)
+        pool_->Cancel();
+    // A pass with nothing under way ends at once, at the next turn of the
+    // event loop.
+    QMetaObject::invokeMethod(this, &TBatchRun::PassIdle, Qt::QueuedConnection);
+}
+
+// Cancelled, or the program is ending (the main window was closed, by a
+// terminate signal say): the run stops as "Annuler" stops it, rather than go
+// on converting with no window left.
+bool TBatchRun::Stopping() const
+{
+    const tk::TApplication* application = tk::Application();
+    return cancelled_ || (application && application->Terminated());
+}
+
+// Each pass hands every row to a pool of converters, which runs as many at
+// once as it may; a row's own steps come just before its converter starts
+// (its folder reached from the root, its image held against other
+// instances, what an earlier run did looked up, the checks, the backup) and
+// once it has ended (the result checked, a PNG's source removed, the
+// counts). Pass 2 begins once every conversion of pass 1 has ended, and
+// reads what pass 1 left for each row.
+void TBatchRun::NextPass()
+{
+    if (Stopping() || nextPass_ == passes_.size()) {
+        End(!Stopping());
+        return;
+    }
+    pass_ = passes_[nextPass_++];
+    processed_ = 0;
+    emit PassBegun(pass_, total_);
+    if (pass_ == TPass::Thumbnails)
         MakeThumbnailFolders();
-    FindLeftovers(pass);
+    FindLeftovers();
     std::vector<std::string> reads;
     for (std::size_t i = 0; i < rows_.size(); ++i)
         reads.push_back(rows_[i].Folder + readName_[i]);
-    TOutputGuard guard(reads);
-    TConverterPool pool;
-    // "Pause" holds back every conversion not yet started; "Annuler"
-    // starts none more.
-    const auto followRequests = [&pool] {
-        pool.SetPaused(PauseRequested);
-        if (RunStopRequested())
-            pool.Cancel();
-    };
-    followRequests();
-    FStatus->OnRequestsChanged = followRequests;
-    for (std::size_t i = 0; i < rows_.size() && !pool.Cancelled(); ++i)
-        pool.Submit(pass == TPass::LargeImages ? LargeImageJob(i, guard, pool) : ThumbnailJob(i, guard, pool));
-    pool.WaitUntilIdle();
-    FStatus->OnRequestsChanged = nullptr;
-    if (RunStopRequested())
-        return false;
-    FStatus->FinishPass(pass);
-    return true;
+    guard_ = std::make_unique<TOutputGuard>(reads);
+    pool_ = std::make_unique<TConverterPool>();
+    pool_->SetPaused(paused_);
+    // Queued: the pool may become idle inside a Submit (every row refused at
+    // once), and goes only once that has returned.
+    connect(pool_.get(), &TConverterPool::BecameIdle, this, &TBatchRun::PassIdle, Qt::QueuedConnection);
+    for (std::size_t i = 0; i < rows_.size() && !pool_->Cancelled(); ++i)
+        pool_->Submit(pass_ == TPass::LargeImages ? LargeImageJob(i) : ThumbnailJob(i));
+    QMetaObject::invokeMethod(this, &TBatchRun::PassIdle, Qt::QueuedConnection);
 }
 
-void BatchRun::ImageEnded(TPass pass, std::size_t index, const RowWork& work, std::string failure, TConverterPool& pool)
+void TBatchRun::PassIdle()
+{
+    if (ended_ || !pool_ || !pool_->Idle())
+        return;
+    if (Stopping()) {
+        End(false);
+        return;
+    }
+    // Paused with rows left: the pool is not idle, and waits for "Reprendre".
+    emit PassEnded(pass_);
+    NextPass();
+}
+
+void TBatchRun::End(bool completed)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    MakeOutcome(completed);
+    emit RunEnded();
+}
+
+void TBatchRun::Exec()
+{
+    if (!ended_) {
+        QEventLoop loop;
+        connect(this, &TBatchRun::RunEnded, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (ended_)
+        return;
+    // No event loop runs any more (a local loop returns at once once the
+    // program is ending): nothing more starts, and each converter under way
+    // is waited for in turn.
+    cancelled_ = true;
+    if (pool_)
+        pool_->WaitUntilIdle();
+    End(false);
+}
+
+void TBatchRun::RowEnded(std::size_t index, const RowWork& work, std::string failure)
 {
     ++passesEnded_[index];
     if (work.found == RowWork::Found::Done)
@@ -241,19 +257,18 @@ void BatchRun::ImageEnded(TPass pass, std::size_t index, const RowWork& work, st
     else if (work.hold.HeldElsewhere())
         heldElsewhere_.insert(index);
     else if (!failure.empty())
-        failures_.push_back({pass, index, rows_[index].Folder + readName_[index], std::move(failure)});
+        failures_.push_back({pass_, index, rows_[index].Folder + readName_[index], std::move(failure)});
     // An image that ends after "Annuler" is not counted; the window is
     // gone already.
-    if (RunStopRequested()) {
-        pool.Cancel();
+    if (Stopping()) {
+        pool_->Cancel();
         return;
     }
-    ++ProcessedCount;
-    RemainingCount = total_ - ProcessedCount;
-    FStatus->ShowImageDone(pass, ProcessedCount, RemainingCount);
+    ++processed_;
+    emit ImageEnded(pass_, processed_, total_ - processed_);
 }
 
-TConverterJob BatchRun::LargeImageJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool)
+TConverterJob TBatchRun::LargeImageJob(std::size_t index)
 {
     const TBatchRow& row = rows_[index];
     const TPassSettings& settings = request_.large;
@@ -261,7 +276,7 @@ TConverterJob BatchRun::LargeImageJob(std::size_t index, TOutputGuard& guard, TC
     const std::string passed = sys::ChildProcess::PassedFolderPath();
 
     TConverterJob job;
-    job.program = ConverterPath;
+    job.program = converterPath_;
     // The converter reaches the image's folder through the descriptor the
     // row opens just before it starts. A result of another name must be a
     // new file: nothing that appears there meanwhile is replaced.
@@ -275,21 +290,21 @@ TConverterJob BatchRun::LargeImageJob(std::size_t index, TOutputGuard& guard, TC
         job.writes.push_back(row.Folder + row.FileName);
     job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
     const auto work = std::make_shared<RowWork>();
-    job.beforeStart = [this, index, work, folders = job.passedFolders, &guard]() -> std::string {
-        work->refusal = StartLargeImage(index, *work, guard);
+    job.beforeStart = [this, index, work, folders = job.passedFolders]() -> std::string {
+        work->refusal = StartLargeImage(index, *work);
         folders->push_back(sys::Descriptor(::fcntl(work->hold.Folder(), F_DUPFD_CLOEXEC, 0)));
         return work->StartAnswer();
     };
-    job.done = [this, index, work, &guard, &pool](const TConverterRun& run) {
-        std::string failure = FinishLargeImage(index, *work, run, guard);
-        ImageEnded(TPass::LargeImages, index, *work, std::move(failure), pool);
+    job.done = [this, index, work](const TConverterRun& run) {
+        std::string failure = FinishLargeImage(index, *work, run.Succeeded(), run.reason);
+        RowEnded(index, *work, std::move(failure));
     };
     return job;
 }
 
 // Empty when the row's steps may go on (work.found tells whether with a
 // conversion); otherwise why not.
-std::string BatchRun::StartLargeImage(std::size_t index, RowWork& work, TOutputGuard& guard)
+std::string TBatchRun::StartLargeImage(std::size_t index, RowWork& work)
 {
     const TBatchRow& row = rows_[index];
     const std::string outputName = LargeImageOutput(row.FileName, request_.large.format);
@@ -314,14 +329,14 @@ std::string BatchRun::StartLargeImage(std::size_t index, RowWork& work, TOutputG
         break;
     }
     RemoveLeftovers(row.Folder, work.hold.Folder(), {outputName, backupName});
-    if (std::string refusal = guard.Refusal(index, work.hold.At(outputName), true); !refusal.empty())
+    if (std::string refusal = guard_->Refusal(index, work.hold.At(outputName), true); !refusal.empty())
         return refusal;
     if (request_.backup)
         return work.backup.Make(source, work.hold.At(""), backupName);
     return {};
 }
 
-std::string BatchRun::FinishLargeImage(std::size_t index, RowWork& work, const TConverterRun& run, TOutputGuard& guard)
+std::string TBatchRun::FinishLargeImage(std::size_t index, RowWork& work, bool succeeded, const std::string& reason)
 {
     const std::string outputName = LargeImageOutput(rows_[index].FileName, request_.large.format);
     if (!work.refusal.empty())
@@ -330,28 +345,27 @@ std::string BatchRun::FinishLargeImage(std::size_t index, RowWork& work, const T
     case RowWork::Found::Done:
         return {};
     case RowWork::Found::SourceLeftToRemove:
-        return RemoveReplacedSource(index, work, outputName, guard);
+        return RemoveReplacedSource(index, work, outputName);
     case RowWork::Found::Work:
         break;
     }
-    std::string failure = run.Succeeded() ? ResultFault(work.hold.At(outputName), rows_[index].Folder + outputName)
-                                          : WithFolderNamed(run.reason, {rows_[index].Folder});
+    std::string failure = succeeded ? ResultFault(work.hold.At(outputName), rows_[index].Folder + outputName)
+                                    : WithFolderNamed(reason, {rows_[index].Folder});
     if (!failure.empty()) {
         // The converter writes whole or not at all: the source is as it
         // was, and holds the original the backup would keep.
         work.backup.Undo();
         return failure;
     }
-    guard.Written(work.hold.At(outputName));
+    guard_->Written(work.hold.At(outputName));
     if (RemovesSource(rows_[index].FileName, request_.large.format))
-        return RemoveReplacedSource(index, work, outputName, guard);
+        return RemoveReplacedSource(index, work, outputName);
     return {};
 }
 
 // The PNG is whole and on the disk: its source may go, if it is still the
 // file that was converted.
-std::string BatchRun::RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName,
-                                           TOutputGuard& guard)
+std::string TBatchRun::RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName)
 {
     const std::string& name = rows_[index].FileName;
     if (!work.hold.Unchanged(name))
@@ -363,11 +377,11 @@ std::string BatchRun::RemoveReplacedSource(std::size_t index, RowWork& work, con
     // power cut beside its whole PNG, and the next run removes it again.
     (void)sys::FlushFolder(work.hold.Folder());
     readName_[index] = outputName;
-    guard.SourceRemoved(index, id);
+    guard_->SourceRemoved(index, id);
     return {};
 }
 
-void BatchRun::MakeThumbnailFolders()
+void TBatchRun::MakeThumbnailFolders()
 {
     // One level only, in every folder that holds a listed image; a folder
     // that is there already is used as it is, once it proves a real folder.
@@ -386,7 +400,7 @@ void BatchRun::MakeThumbnailFolders()
     }
 }
 
-void BatchRun::FindLeftovers(TPass pass)
+void TBatchRun::FindLeftovers()
 {
     leftovers_.clear();
     for (const std::string& folder : folderList_) {
@@ -396,7 +410,7 @@ void BatchRun::FindLeftovers(TPass pass)
             continue;
         std::string listed = sys::PathThrough(at.fd());
         std::string key = folder;
-        if (pass == TPass::Thumbnails) {
+        if (pass_ == TPass::Thumbnails) {
             listed += std::string(kThumbnailFolderName) + "/";
             key += std::string(kThumbnailFolderName) + "/";
         }
@@ -409,7 +423,7 @@ void BatchRun::FindLeftovers(TPass pass)
 // Removes what a power cut left of the files this row writes in the folder
 // (its converter's or its backup's hidden files, by their own pattern only);
 // the row holds its image, so no other instance writes them now.
-void BatchRun::RemoveLeftovers(const std::string& folder, int fd, const std::vector<std::string>& targets)
+void TBatchRun::RemoveLeftovers(const std::string& folder, int fd, const std::vector<std::string>& targets)
 {
     const auto found = leftovers_.find(folder);
     if (found == leftovers_.end())
@@ -423,7 +437,7 @@ void BatchRun::RemoveLeftovers(const std::string& folder, int fd, const std::vec
         (void)sys::FlushFolder(fd);
 }
 
-TConverterJob BatchRun::ThumbnailJob(std::size_t index, TOutputGuard& guard, TConverterPool& pool)
+TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
 {
     const TBatchRow& row = rows_[index];
     const TPassSettings& settings = request_.thumbnails;
@@ -431,7 +445,7 @@ TConverterJob BatchRun::ThumbnailJob(std::size_t index, TOutputGuard& guard, TCo
     const std::string output = row.Folder + kThumbnailFolderName + "/" + name;
 
     TConverterJob job;
-    job.program = ConverterPath;
+    job.program = converterPath_;
     // The converter reads through the image folder's descriptor and writes
     // through the thumbnail folder's, which the row opens just before it
     // starts: a link planted in either's place later sends nothing
@@ -443,11 +457,11 @@ TConverterJob BatchRun::ThumbnailJob(std::size_t index, TOutputGuard& guard, TCo
     job.writes = {output};
     job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
     const auto work = std::make_shared<RowWork>();
-    job.beforeStart = [this, index, work, folders = job.passedFolders, &guard]() -> std::string {
-        work->refusal = StartThumbnail(index, *work, *folders, guard);
+    job.beforeStart = [this, index, work, folders = job.passedFolders]() -> std::string {
+        work->refusal = StartThumbnail(index, *work, *folders);
         return work->StartAnswer();
     };
-    job.done = [this, index, name, work, folders = job.passedFolders, &guard, &pool](const TConverterRun& run) {
+    job.done = [this, index, name, work, folders = job.passedFolders](const TConverterRun& run) {
         const std::string thumbnails = rows_[index].Folder + kThumbnailFolderName + "/";
         std::string failure;
         if (!work->refusal.empty())
@@ -458,14 +472,13 @@ TConverterJob BatchRun::ThumbnailJob(std::size_t index, TOutputGuard& guard, TCo
             failure = WithFolderNamed(run.reason, {rows_[index].Folder, thumbnails});
         else if (const std::string at = sys::PathThrough(folders->at(1).fd(), name);
                  (failure = ResultFault(at, thumbnails + name)).empty())
-            guard.Written(at);
-        ImageEnded(TPass::Thumbnails, index, *work, std::move(failure), pool);
+            guard_->Written(at);
+        RowEnded(index, *work, std::move(failure));
     };
     return job;
 }
 
-std::string BatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders,
-                                     TOutputGuard& guard)
+std::string TBatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders)
 {
     const TBatchRow& row = rows_[index];
     const std::string name =
@@ -481,7 +494,7 @@ std::string BatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vect
     if (std::string fault = work.hold.Hold(readName_[index]); !fault.empty())
         return fault;
     const std::string output = sys::PathThrough(thumbnails.fd(), name);
-    if (std::string refusal = guard.Refusal(index, output, false); !refusal.empty())
+    if (std::string refusal = guard_->Refusal(index, output, false); !refusal.empty())
         return refusal;
     switch (ThumbnailWorkFor(output, work.hold.At(readName_[index]), work.hold.Held())) {
     case TThumbnailWork::Done:
@@ -503,13 +516,17 @@ std::string BatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vect
     return {};
 }
 
-void BatchRun::ReportEnd(int passes, std::chrono::steady_clock::duration duration, bool completed)
+void TBatchRun::MakeOutcome(bool completed)
 {
+    outcome_ = {};
+    outcome_.completed = completed;
+    outcome_.duration = std::chrono::steady_clock::now() - started_;
+    outcome_.conversionFailures = static_cast<int>(failures_.size());
+    outcome_.heldElsewhere = static_cast<int>(heldElsewhere_.size());
     std::sort(failures_.begin(), failures_.end());
+    const int passes = static_cast<int>(passes_.size());
     // Each image once: converted, found done, left to another instance, or
     // failed (with the reasons of every pass that failed it).
-    int converted = 0, done = 0, failed = 0;
-    QStringList failureLines;
     for (std::size_t row = 0, next = 0; row < rows_.size(); ++row) {
         QString line;
         for (; next < failures_.size() && failures_[next].row == row; ++next) {
@@ -519,35 +536,16 @@ void BatchRun::ReportEnd(int passes, std::chrono::steady_clock::duration duratio
                                                     : QStringLiteral(" (vignette) : ")) +
                 QString::fromStdString(FrenchConverterReason(ReasonFor(failure.reason, failure.path)));
         }
-        if (!line.isEmpty()) {
-            ++failed;
-            failureLines << line;
-        } else if (heldElsewhere_.contains(row) || passesEnded_[row] < passes) {
+        if (!line.isEmpty())
+            outcome_.failedImages << line;
+        else if (heldElsewhere_.contains(row) || passesEnded_[row] < passes)
             continue;
-        } else if (alreadyDone_[row] == passes) {
-            ++done;
-        } else {
-            ++converted;
-        }
+        else if (alreadyDone_[row] == passes)
+            ++outcome_.alreadyDone;
+        else
+            ++outcome_.converted;
     }
-    // Who cancels a run knows how it ended, unless something failed.
-    if (!completed && failed == 0)
-        return;
-    QStringList summary;
-    summary << (completed ? QStringLiteral("Traitement terminé en %1.") : QStringLiteral("Traitement annulé après %1."))
-                   .arg(DurationText(duration));
-    summary << QStringLiteral("%1 image(s) convertie(s)").arg(converted);
-    if (done > 0)
-        summary << QStringLiteral("%1 image(s) déjà traitée(s) : rien n'y a été changé").arg(done);
-    if (!heldElsewhere_.empty())
-        summary << QStringLiteral("%1 image(s) laissée(s) à une autre instance de Tavelune qui les traite")
-                       .arg(heldElsewhere_.size());
-    if (failed > 0)
-        summary << QStringLiteral("%1 image(s) en échec :").arg(failed);
-    tk::ShowReportBox(failed > 0, summary.join(QStringLiteral("\n")), failureLines.join(QStringLiteral("\n")));
 }
-
-} // namespace
 
 std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
 {
@@ -562,48 +560,4 @@ std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
     std::sort(folders.begin(), folders.end(), caseless);
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     return folders;
-}
-
-void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
-              const std::function<void()>& disableCommands)
-{
-    if (!NoRunInProgress())
-        return;
-    if (!settings.largeImagesPass && !settings.thumbnailsPass) {
-        tk::ShowErrorBox(QStringLiteral("Traitement impossible !\r\nVous devez sélectionner au moins un traitement à "
-                                        "effectuer \r\ndans la fenêtre de configuration."));
-        return;
-    }
-    // Settings that every image would fail with stop the run before it
-    // writes anything, in one box.
-    if (const QString refused = RefusedSettings(settings); !refused.isEmpty()) {
-        tk::ShowErrorBox(QStringLiteral("Traitement impossible !\nCorrigez dans la fenêtre de configuration :\n") +
-                         refused);
-        return;
-    }
-    const TRunInProgress inProgress;
-    const auto started = std::chrono::steady_clock::now();
-    CancelRequested = false;
-    disableCommands();
-    mainWindow.Hide();
-    FStatus->BeginRun();
-    FStatus->Show();
-    ConverterPath = ConverterLocation();
-
-    BatchRun run(rows, root, settings);
-    const bool largeImages = settings.largeImagesPass;
-    const bool thumbnails = settings.thumbnailsPass;
-    const bool completed =
-        (!largeImages || run.RunPass(TPass::LargeImages)) && (!thumbnails || run.RunPass(TPass::Thumbnails));
-    // "Annuler" has shown the main window and closed this one already.
-    if (completed) {
-        NotifyRunEnded({std::chrono::steady_clock::now() - started, FStatus->Widget()->isActiveWindow(),
-                        int(rows.size()), run.FailureCount()});
-        mainWindow.Show();
-        FStatus->Hide();
-    }
-    // A cancelled run names the failures it met too; a program that is
-    // ending has no one to tell.
-    if (const tk::TApplication* application = tk::Application(); !application || !application->Terminated())
-        run.ReportEnd(int(largeImages) + int(thumbnails), std::chrono::steady_clock::now() - started, completed);
 }

@@ -1,13 +1,21 @@
 #pragma once
-#include <functional>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "config/RunSettings.h"
+#include <QObject>
+#include <QString>
 
-namespace tk {
-class TForm;
-}
+#include "batch/Pass.h"
+#include "config/RunSettings.h"
+#include "system/Descriptor.h"
+
+class TConverterPool;
+class TOutputGuard;
+struct TConverterJob;
 
 // One image of the list as the run reads it: its folder, ending in "/",
 // and its file name. The image's path is the one followed by the other.
@@ -16,21 +24,118 @@ struct TBatchRow {
     std::string FileName;
 };
 
-// The batch run that "Traiter" starts, over the rows of the list as they
-// stood when it started (the run keeps its own copy). Pass 1 rewrites every image at the configured size
-// (after a backup copy when asked), pass 2 writes a thumbnail of each into
-// "thumbnail/" beside it; every conversion is one run of the converter.
-// The main window is hidden meanwhile (its commands greyed first, by
-// disableCommands) and the progress window shows the counts; after each
-// image the run honours the pause and cancel requests. A run that ends
-// normally shows the main window again and, when any image failed, one
-// "Erreur" box naming them. Images an earlier run made, or whose work it
-// did, are left as they are and counted apart. Only one run exists at a
-// time.
-// Every folder the run works in is reached from `root`, the folder the rows
-// were found in, without following a link.
-void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
-              const std::function<void()>& disableCommands);
+// How a run ended: each image once, and every failure named.
+struct TRunOutcome {
+    bool completed = false; // false after Cancel
+    std::chrono::steady_clock::duration duration{};
+    int converted = 0;
+    int alreadyDone = 0;   // every pass found its work done by an earlier run
+    int heldElsewhere = 0; // another instance of the program held it
+    int conversionFailures = 0;
+    // One line per failed image, in the order of the rows: its path, then
+    // each failed pass with its reason in French.
+    QStringList failedImages;
+};
+
+// The batch run over the rows of the list as they stood when it was made,
+// with its settings taken once. Pass 1 rewrites every image at the
+// configured size (after a backup copy when asked), pass 2 writes a
+// thumbnail of each into "thumbnail/" beside it; every conversion is one run
+// of the converter, several at once on a pool. Every folder is reached from
+// `root`, the folder the rows were found in, without following a link; each
+// image is held against other instances of the program; what an earlier run
+// made is known by its marks and left as it is.
+//
+// Its life: made, Start, then signals as it goes (PassBegun, ImageEnded,
+// PassEnded), and RunEnded once, after which Outcome tells how it went.
+// SetPaused holds back every conversion not yet started; Cancel starts none
+// more, and the run ends once those under way have. Nothing waits: each
+// converter's end arrives as an event.
+class TBatchRun : public QObject {
+    Q_OBJECT
+public:
+    TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath);
+    ~TBatchRun() override;
+
+    void Start(bool paused);
+    void SetPaused(bool paused);
+    void Cancel();
+    bool Ended() const { return ended_; }
+    const TRunOutcome& Outcome() const { return outcome_; }
+
+    // For a caller that must block until the run has ended: processes
+    // events until then. When no event loop can run any more (the program
+    // is ending), it cancels the run and waits for the converters under way.
+    void Exec();
+
+signals:
+    void PassBegun(TPass pass, int total);
+    void ImageEnded(TPass pass, int processed, int remaining);
+    void PassEnded(TPass pass);
+    void RunEnded();
+
+private:
+    struct RowWork;
+    struct Failure;
+
+    void NextPass();
+    void PassIdle();
+    void End(bool completed);
+    bool Stopping() const;
+
+    TConverterJob LargeImageJob(std::size_t index);
+    TConverterJob ThumbnailJob(std::size_t index);
+    std::string StartLargeImage(std::size_t index, RowWork& work);
+    std::string FinishLargeImage(std::size_t index, RowWork& work, bool succeeded, const std::string& reason);
+    std::string StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders);
+    std::string RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName);
+    void MakeThumbnailFolders();
+    void FindLeftovers();
+    void RemoveLeftovers(const std::string& folder, int fd, const std::vector<std::string>& targets);
+    // A row's conversion has ended; failure is why it failed, or empty.
+    void RowEnded(std::size_t index, const RowWork& work, std::string failure);
+    void MakeOutcome(bool completed);
+
+    const std::vector<TBatchRow> rows_;
+    const std::string root_;
+    // What the run was asked to do, taken once as it is made: the window
+    // cannot change it while the run goes on.
+    const TRunSettings request_;
+    const std::string converterPath_;
+    const sys::Descriptor rootFolder_;
+    const int rootError_;
+    const int total_;
+    // Each folder of the list once, for the thumbnail folders.
+    const std::vector<std::string> folderList_;
+
+    std::vector<TPass> passes_;
+    std::size_t nextPass_ = 0;
+    TPass pass_ = TPass::LargeImages;
+    int processed_ = 0;
+    bool paused_ = false;
+    bool cancelled_ = false;
+    bool ended_ = false;
+    std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<TOutputGuard> guard_;
+    std::unique_ptr<TConverterPool> pool_;
+
+    // Why a folder's "thumbnail" folder could not be made, by folder.
+    std::map<std::string, std::string> thumbnailFolderFaults_;
+    // What a power cut may have left of files being written, by folder (a
+    // thumbnail folder with its image folder's path and "thumbnail/").
+    std::map<std::string, std::vector<std::string>> leftovers_;
+    // What pass 2 reads for each row, in the row's folder: its source, or,
+    // once pass 1 has removed that, the file pass 1 wrote in its place.
+    std::vector<std::string> readName_;
+    // By row, the passes that found their work done already, and the passes
+    // that went through it.
+    std::vector<int> alreadyDone_;
+    std::vector<int> passesEnded_;
+    // The rows another instance held in some pass.
+    std::set<std::size_t> heldElsewhere_;
+    std::vector<Failure> failures_;
+    TRunOutcome outcome_;
+};
 
 // The distinct folders of the rows, sorted without regard to letter case.
 // Folders that differ only in letter case are different folders here.

@@ -1,7 +1,5 @@
 #include "batch/FenStatus.h"
 
-#include "batch/RunInProgress.h"
-#include "state/RunState.h"
 #include "toolkit/Application.h"
 
 using namespace std::placeholders;
@@ -115,6 +113,9 @@ TFStatus::PassControls TFStatus::Controls(TPass pass) const
 void TFStatus::BeginRun()
 {
     underWay_.reset();
+    runUnderWay_ = true;
+    cancelRequested_ = false;
+    processed_ = 0;
     for (TPass pass : {TPass::LargeImages, TPass::Thumbnails}) {
         const PassControls c = Controls(pass);
         c.group->SetCaption(c.design);
@@ -130,10 +131,18 @@ void TFStatus::BeginRun()
     }
 }
 
+void TFStatus::EndRun()
+{
+    runUnderWay_ = false;
+    OnPauseChanged = nullptr;
+    OnCancel = nullptr;
+}
+
 void TFStatus::BeginPass(TPass pass, int total)
 {
     const PassControls c = Controls(pass);
     underWay_ = pass;
+    processed_ = 0;
     ShowRunningOrPaused();
     c.toProcess->SetCaption(ToProcessText(total));
     c.done->SetCaption(DoneText(0));
@@ -149,6 +158,7 @@ void TFStatus::BeginPass(TPass pass, int total)
 void TFStatus::ShowImageDone(TPass pass, int processed, int remaining)
 {
     const PassControls c = Controls(pass);
+    processed_ = processed;
     c.done->SetCaption(DoneText(processed));
     c.remaining->SetCaption(RemainingText(remaining));
     c.bar->SetPosition(processed);
@@ -169,26 +179,26 @@ void TFStatus::ShowRunningOrPaused()
     if (!underWay_)
         return;
     const PassControls c = Controls(*underWay_);
-    c.group->SetCaption(PauseRequested ? c.paused : c.running);
+    c.group->SetCaption(pauseRequested_ ? c.paused : c.running);
 }
 
 void TFStatus::Button2Click(tk::TComponent*)
 {
-    PauseRequested = !PauseRequested;
-    Button2->SetCaption(PauseRequested ? QStringLiteral("Reprendre") : QStringLiteral("Pause"));
+    pauseRequested_ = !pauseRequested_;
+    Button2->SetCaption(pauseRequested_ ? QStringLiteral("Reprendre") : QStringLiteral("Pause"));
     ShowRunningOrPaused();
-    if (OnRequestsChanged)
-        OnRequestsChanged();
+    if (OnPauseChanged)
+        OnPauseChanged(pauseRequested_);
 }
 
 void TFStatus::Button1Click(tk::TComponent*)
 {
-    CancelRequested = true;
+    cancelRequested_ = true;
     if (tk::TForm* main = tk::Application()->MainForm())
         main->Show();
     Close();
-    if (OnRequestsChanged)
-        OnRequestsChanged();
+    if (OnCancel)
+        OnCancel();
 }
 
 // The window holds the only controls of a run (the main window is hidden
@@ -197,6 +207,6 @@ void TFStatus::Button1Click(tk::TComponent*)
 // run it only hides.
 void TFStatus::FormClose(tk::TComponent*, tk::TCloseAction&)
 {
-    if (!CancelRequested && BatchRunInProgress())
+    if (!cancelRequested_ && runUnderWay_)
         Button1Click(this);
 }

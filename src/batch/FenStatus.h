@@ -2,22 +2,21 @@
 #include <functional>
 #include <optional>
 
+#include "batch/Pass.h"
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
 #include "toolkit/GroupBox.h"
 #include "toolkit/Label.h"
 #include "toolkit/ProgressBar.h"
 
-// The two passes of a batch run, as the progress window shows them, and
-// the restore of the originals, shown as the first.
-enum class TPass { LargeImages, Thumbnails, Restore };
-
 // The progress window of a batch run: for each pass the number of images
 // to process, done and remaining, with a bar of the part done, and the
-// "Pause"/"Reprendre" and "Annuler" buttons, which only set the run's
-// request flags. Each run starts from the window as built; the pass under
-// way says in its caption whether it runs or is paused. Closing the window
-// during a run is "Annuler": it holds the run's only controls.
+// "Pause"/"Reprendre" and "Annuler" buttons, which tell the run under way
+// (OnPauseChanged, OnCancel). It shows what the run tells it and knows no
+// run itself. Each run starts from the window as built; the pass under way
+// says in its caption whether it runs or is paused. "Pause" outlives a run:
+// a run that begins while it holds begins paused. Closing the window during
+// a run is "Annuler": it holds the run's only controls.
 class TFStatus : public tk::TForm {
 public:
     explicit TFStatus(tk::TComponent* Owner);
@@ -36,8 +35,9 @@ public:
     tk::TButton* Button2;
 
     // What the batch run tells the window: a run begins (no figure of an
-    // earlier run is left), then pass by pass.
+    // earlier run is left), then pass by pass, and the run ends.
     void BeginRun();
+    void EndRun();
     void BeginPass(TPass pass, int total);
     // Sets both counts. The window paints them at the next turn of the event
     // loop, which the run returns to after each image: images that end
@@ -45,9 +45,16 @@ public:
     void ShowImageDone(TPass pass, int processed, int remaining);
     void FinishPass(TPass pass);
 
-    // Runs after "Pause"/"Reprendre" and "Annuler" have set the flags, so
-    // that the run under way follows them at once.
-    std::function<void()> OnRequestsChanged;
+    // "Pause" holds (its button reads "Reprendre"), and "Annuler" was
+    // clicked during the run under way.
+    bool PauseRequested() const { return pauseRequested_; }
+    bool CancelRequested() const { return cancelRequested_; }
+    // The images done in the pass under way, or in the last one, as shown.
+    int Processed() const { return processed_; }
+
+    // What the run under way is told of the buttons, at once.
+    std::function<void(bool paused)> OnPauseChanged;
+    std::function<void()> OnCancel;
 
     void Button1Click(tk::TComponent* Sender);
     void Button2Click(tk::TComponent* Sender);
@@ -72,6 +79,10 @@ private:
     tk::TProgressBar* NewBar(tk::TGroupBox* group, const char* name);
 
     std::optional<TPass> underWay_; // between BeginPass and FinishPass
+    bool runUnderWay_ = false;      // between BeginRun and EndRun
+    bool pauseRequested_ = false;
+    bool cancelRequested_ = false;
+    int processed_ = 0;
 };
 
 // The label texts of a run: each literal ends in a blank before the number.

@@ -23,15 +23,24 @@ namespace {
 
 using Outcome = TRestoreResult::Outcome;
 
+// "Annuler", or the program is ending.
+bool Stopping()
+{
+    const tk::TApplication* application = tk::Application();
+    return FStatus->CancelRequested() || (application && application->Terminated());
+}
+
 // Waits, the window alive, while "Pause" holds; "Reprendre" or "Annuler"
 // end the wait.
 void WaitWhilePaused()
 {
-    while (PauseRequested && !RunStopRequested()) {
+    while (FStatus->PauseRequested() && !Stopping()) {
         QEventLoop loop;
-        FStatus->OnRequestsChanged = [&loop] { loop.quit(); };
+        FStatus->OnPauseChanged = [&loop](bool) { loop.quit(); };
+        FStatus->OnCancel = [&loop] { loop.quit(); };
         loop.exec();
-        FStatus->OnRequestsChanged = nullptr;
+        FStatus->OnPauseChanged = nullptr;
+        FStatus->OnCancel = nullptr;
     }
 }
 
@@ -80,7 +89,6 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
     const std::string& thumbnailPrefix = settings.thumbnailPrefix;
     const TRunInProgress inProgress;
     const auto started = std::chrono::steady_clock::now();
-    CancelRequested = false;
     disableCommands();
     mainWindow.Hide();
     FStatus->BeginRun();
@@ -102,7 +110,7 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
     };
     for (const TBatchRow& row : rows) {
         WaitWhilePaused();
-        if (RunStopRequested())
+        if (Stopping())
             break;
         TRowHold hold;
         errno = rootError;
@@ -138,7 +146,8 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
             tk::Application()->ProcessMessages();
     }
     flushFolder();
-    const bool completed = !RunStopRequested();
+    const bool completed = !Stopping();
+    FStatus->EndRun();
     if (completed) {
         FStatus->FinishPass(TPass::Restore);
         mainWindow.Show();

@@ -1,7 +1,5 @@
 #include "batch/RunInProgress.h"
 
-#include "state/RunState.h"
-#include "toolkit/Application.h"
 #include "toolkit/MessageBox.h"
 
 namespace {
@@ -22,10 +20,4 @@ bool NoRunInProgress()
     tk::ShowInformationBox(QStringLiteral("Le traitement précédent se termine : il attend la fin de la conversion "
                                           "en cours. Réessayez dans un instant."));
     return false;
-}
-
-bool RunStopRequested()
-{
-    const tk::TApplication* application = tk::Application();
-    return CancelRequested || (application && application->Terminated());
 }

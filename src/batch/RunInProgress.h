@@ -17,8 +17,3 @@ bool BatchRunInProgress();
 // The box that says a new run must wait for the one ending, shown when one
 // is under way; false then, true when none is.
 bool NoRunInProgress();
-
-// "Annuler", or the program is ending (the main window was closed, by a
-// terminate signal say): the run stops as "Annuler" would stop it, rather
-// than go on with no window left.
-bool RunStopRequested();

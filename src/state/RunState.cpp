@@ -6,10 +6,6 @@ TFStatus* FStatus = nullptr;
 TFPreview* FPreview = nullptr;
 
 std::int32_t FoundCount = 0;
-std::int32_t ProcessedCount = 0;
-std::int32_t RemainingCount = 0;
-bool PauseRequested = false;
-bool CancelRequested = false;
 bool ThumbsStale = false;
 std::string ConverterPath;
 
@@ -20,10 +16,6 @@ void ResetRunState()
     FStatus = nullptr;
     FPreview = nullptr;
     FoundCount = 0;
-    ProcessedCount = 0;
-    RemainingCount = 0;
-    PauseRequested = false;
-    CancelRequested = false;
     ThumbsStale = false;
     ConverterPath.clear();
 }

@@ -14,12 +14,8 @@ extern TFStatus* FStatus;
 extern TFPreview* FPreview;
 
 // Run state shared by the windows; all zero, false or empty at start.
-extern std::int32_t FoundCount;     // rows added since the last scan began
-extern std::int32_t ProcessedCount; // images done in the current pass of a batch run
-extern std::int32_t RemainingCount; // images left in the current pass
-extern bool PauseRequested;
-extern bool CancelRequested;
-extern bool ThumbsStale; // the thumbnail previews no longer match the list
+extern std::int32_t FoundCount; // rows added since the last scan began
+extern bool ThumbsStale;        // the thumbnail previews no longer match the list
 extern std::string ConverterPath;
 
 // Back to the values of a fresh start (tests begin each case with this).

@@ -100,7 +100,7 @@ TEST_F(BatchControl, PauseDuringAConversionTakesEffectOnceItHasEnded)
             if (Exists(first))
                 return false;
             EXPECT_EQ(Started(), 1u) << "the second conversion began despite the pause";
-            EXPECT_EQ(ProcessedCount, 1);
+            EXPECT_EQ(FStatus->Processed(), 1);
             EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
             EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images en pause");
             FStatus->Button2->Click();
@@ -111,7 +111,7 @@ TEST_F(BatchControl, PauseDuringAConversionTakesEffectOnceItHasEnded)
         Release(),
     });
     EXPECT_TRUE(AllStepsDone());
-    EXPECT_EQ(ProcessedCount, 2);
+    EXPECT_EQ(FStatus->Processed(), 2);
     EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) : 2");
     EXPECT_EQ(FStatus->Label3->Caption(), "Nombre d'image(s) restante(s) : 0");
     EXPECT_TRUE(ErrorTexts().empty());
@@ -142,14 +142,14 @@ TEST_P(CancelDuringThePause, EndsTheRunAndTheNextRunStartsPaused)
     EXPECT_TRUE(AllStepsDone());
     EXPECT_EQ(Started(), 1u);
     EXPECT_TRUE(Exists(second));
-    EXPECT_EQ(ProcessedCount, 1) << "the image ended before the cancel counts";
+    EXPECT_EQ(FStatus->Processed(), 1) << "the image ended before the cancel counts";
     EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) : 1");
     EXPECT_TRUE(FMain->Showing());
     EXPECT_TRUE(FMain->Button1->Enabled());
     EXPECT_FALSE(FStatus->Showing());
     EXPECT_FALSE(BatchRunInProgress());
     EXPECT_TRUE(boxes.boxes.empty()) << "a cancelled run reports nothing";
-    EXPECT_TRUE(PauseRequested);
+    EXPECT_TRUE(FStatus->PauseRequested());
     EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
 
     // The next run starts nothing until "Reprendre".
@@ -162,7 +162,7 @@ TEST_P(CancelDuringThePause, EndsTheRunAndTheNextRunStartsPaused)
             if (!FStatus->Showing() || ++turns < 10)
                 return false;
             EXPECT_EQ(Started(), 1u) << "a conversion began despite the pause";
-            EXPECT_FALSE(CancelRequested);
+            EXPECT_FALSE(FStatus->CancelRequested());
             EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
             EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images en pause");
             EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) : 0") << "not the last run's 1";
@@ -175,8 +175,8 @@ TEST_P(CancelDuringThePause, EndsTheRunAndTheNextRunStartsPaused)
         Release(),
     });
     EXPECT_TRUE(AllStepsDone());
-    EXPECT_EQ(ProcessedCount, 2);
-    EXPECT_FALSE(PauseRequested);
+    EXPECT_EQ(FStatus->Processed(), 2);
+    EXPECT_FALSE(FStatus->PauseRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CancelDuringThePause, testing::Values(false, true),
@@ -207,7 +207,7 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
     EXPECT_EQ(boxes.boxes[0].title, "Information");
     EXPECT_TRUE(boxes.boxes[0].text.startsWith("Le traitement précédent se termine"))
         << boxes.boxes[0].text.toStdString();
-    EXPECT_EQ(ProcessedCount, 0);
+    EXPECT_EQ(FStatus->Processed(), 0);
     // The conversion that was under way ran to its end, its source then
     // replaced by its PNG; nothing after it.
     EXPECT_FALSE(Exists(first));
@@ -316,7 +316,7 @@ TEST_F(BatchControl, TheCloseBoxDuringARunIsAnnuler)
     TraiterWith({
         AtTheFirstConversion([] {
             FStatus->Widget()->close();
-            EXPECT_TRUE(CancelRequested);
+            EXPECT_TRUE(FStatus->CancelRequested());
             EXPECT_TRUE(FMain->Showing());
             EXPECT_FALSE(FStatus->Showing());
         }),

@@ -166,27 +166,27 @@ TEST_F(BatchPool, RunsAsManyAtOnceAsItMayAndCountsEachEnd)
         // Three under way, the fourth waits for a free place.
         [&] {
             EXPECT_EQ(Count("start"), std::size_t(kAtOnce));
-            EXPECT_EQ(ProcessedCount, 0);
+            EXPECT_EQ(FStatus->Processed(), 0);
             return Let("p2.jpg");
         },
         [&] {
-            if (ProcessedCount != 1 || Count("start") != 4)
+            if (FStatus->Processed() != 1 || Count("start") != 4)
                 return false;
-            countsSeen.push_back({ProcessedCount, FStatus->Label3->Caption()});
+            countsSeen.push_back({FStatus->Processed(), FStatus->Label3->Caption()});
             return true;
         },
         LetAllOnce(4),
         [&] {
-            if (ProcessedCount != 4)
+            if (FStatus->Processed() != 4)
                 return false;
-            countsSeen.push_back({ProcessedCount, FStatus->Label3->Caption()});
+            countsSeen.push_back({FStatus->Processed(), FStatus->Label3->Caption()});
             return true;
         },
         LetAllOnce(7),
     });
     ASSERT_TRUE(AllStepsDone());
     EXPECT_EQ(MostAtOnce().first, kAtOnce);
-    EXPECT_EQ(ProcessedCount, 7);
+    EXPECT_EQ(FStatus->Processed(), 7);
     EXPECT_EQ(countsSeen,
               (std::vector<std::pair<int, QString>>{{1, "Nombre d'image(s) restante(s) : 6"},
                                                     {4, "Nombre d'image(s) restante(s) : 3"}}));
@@ -209,7 +209,7 @@ TEST_F(BatchPool, PauseLetsTheRunningOnesEndAndStartsNoneUntilReprendre)
         },
         LetAllOnce(kAtOnce),
         [&] {
-            if (ProcessedCount != kAtOnce || ++turns < 20)
+            if (FStatus->Processed() != kAtOnce || ++turns < 20)
                 return false;
             EXPECT_EQ(Count("start"), std::size_t(kAtOnce)) << "a conversion started during the pause";
             EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
@@ -220,7 +220,7 @@ TEST_F(BatchPool, PauseLetsTheRunningOnesEndAndStartsNoneUntilReprendre)
     });
     ASSERT_TRUE(AllStepsDone());
     EXPECT_EQ(MostAtOnce().first, kAtOnce);
-    EXPECT_EQ(ProcessedCount, 6);
+    EXPECT_EQ(FStatus->Processed(), 6);
 }
 
 TEST_F(BatchPool, AnnulerStartsNothingMoreAndTheRunEndsWithTheConversionsUnderWay)
@@ -274,7 +274,7 @@ TEST_F(BatchPool, EachRowsBackupComesBeforeItsConversionAndItsSourceGoesAfter)
             return Let("c.png");
         },
         [&] {
-            if (ProcessedCount != 1)
+            if (FStatus->Processed() != 1)
                 return false;
             EXPECT_FALSE(Exists(photos / "c.jpg")) << "c's own conversion ended well";
             EXPECT_TRUE(Exists(photos / "a.jpg")) << "a's conversion is still under way";
@@ -322,8 +322,8 @@ TEST_F(BatchPool, FailuresAreListedInTheOrderOfTheRows)
         Image(name);
     TraiterWith({
         [&] { return Count("start") == 3 && Let("bad3.jpg"); },
-        [&] { return ProcessedCount == 1 && Let("bad2.jpg"); },
-        [&] { return ProcessedCount == 2 && Let("bad1.jpg"); },
+        [&] { return FStatus->Processed() == 1 && Let("bad2.jpg"); },
+        [&] { return FStatus->Processed() == 2 && Let("bad1.jpg"); },
     });
     ASSERT_TRUE(AllStepsDone());
     const std::vector<QString> errors = ErrorTexts();

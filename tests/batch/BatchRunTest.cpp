@@ -435,7 +435,7 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
         if (c.cancel) {
             EXPECT_EQ(ReadBytes(photos / "c.jpg"), untouched) << "the run went on after Annuler";
             EXPECT_FALSE(Exists(photos / "Original_c.jpg"));
-            EXPECT_LE(ProcessedCount, 2);
+            EXPECT_LE(FStatus->Processed(), 2);
         } else {
             EXPECT_TRUE(checkedWhilePaused);
             EXPECT_EQ(SizeOf(photos / "d.jpg"), std::make_pair(64, 32));

@@ -104,10 +104,10 @@ TEST_F(ProgressWindow, PassDisplayRunsFromBegunToFinishedAndARunStartsAtZero)
 TEST_F(ProgressWindow, PauseButtonInvertsTheRequestAndItsCaption)
 {
     FStatus->Button2->Click();
-    EXPECT_TRUE(PauseRequested);
+    EXPECT_TRUE(FStatus->PauseRequested());
     EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
     FStatus->Button2->Click();
-    EXPECT_FALSE(PauseRequested);
+    EXPECT_FALSE(FStatus->PauseRequested());
     EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
 }
 
@@ -116,7 +116,7 @@ TEST_F(ProgressWindow, CancelShowsTheMainWindowAndHidesThisOne)
     FMain->Hide();
     FStatus->Show();
     FStatus->Button1->Click();
-    EXPECT_TRUE(CancelRequested);
+    EXPECT_TRUE(FStatus->CancelRequested());
     EXPECT_TRUE(FMain->Showing());
     EXPECT_FALSE(FStatus->Showing());
 }
@@ -129,8 +129,8 @@ TEST_F(ProgressWindow, CloseBoxOutsideARunOnlyHides)
     FStatus->Show();
     FStatus->Widget()->close();
     EXPECT_FALSE(FStatus->Showing());
-    EXPECT_FALSE(CancelRequested);
-    EXPECT_FALSE(PauseRequested);
+    EXPECT_FALSE(FStatus->CancelRequested());
+    EXPECT_FALSE(FStatus->PauseRequested());
     EXPECT_FALSE(FMain->Showing());
 }
 

@@ -209,8 +209,8 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
         TConverterPool::SetDefaultCapacityForTesting(1);
         int lastSeen = 0;
         std::function<bool()> snapshotAtEachImage = [&] {
-            if (ProcessedCount != lastSeen && ProcessedCount > 0) {
-                lastSeen = ProcessedCount;
+            if (FStatus->Processed() != lastSeen && FStatus->Processed() > 0) {
+                lastSeen = FStatus->Processed();
                 snapshots.push_back(Snapshot());
             }
             return false;
