@@ -54,13 +54,6 @@ bool TConverterChild::Start(const std::string& programPath, const std::vector<st
     return true;
 }
 
-bool TConverterChild::WaitFor(int timeoutMs)
-{
-    if (!ended_ && child_.WaitFor(timeoutMs))
-        Finish();
-    return ended_;
-}
-
 void TConverterChild::WaitForEnd()
 {
     if (ended_)

@@ -32,9 +32,6 @@ public:
     // sys::ChildProcess::PassedFolderPath(0), (1), ...
     bool Start(const std::string& programPath, const std::vector<std::string>& arguments,
                std::vector<int> passedFolders = {});
-    // Waits at most timeoutMs without processing any event; true once it
-    // has ended (Ended has then been emitted).
-    bool WaitFor(int timeoutMs);
     // Waits however long it takes, for when no event loop can run.
     void WaitForEnd();
     bool HasEnded() const { return ended_; }

@@ -77,7 +77,6 @@ public:
     // Paused, no converter starts; those under way go on to their end.
     // Resuming fills the pool again.
     void SetPaused(bool paused);
-    bool Paused() const { return paused_; }
     // Drops every job that has not started and starts none from now on
     // (Submit does nothing any more); the converters under way end as they
     // would.
