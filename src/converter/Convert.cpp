@@ -1,5 +1,6 @@
 #include "converter/Convert.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -7,14 +8,11 @@
 #include "imaging/Exif.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
-#include "imaging/JpegDecoder.h"
 #include "imaging/JpegEncoder.h"
-#include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
 #include "imaging/OutOfMemory.h"
 #include "imaging/PngEncoder.h"
-#include "imaging/ReadFile.h"
-#include "imaging/Resize.h"
+#include "imaging/RowResize.h"
 #include "imaging/Sharpen.h"
 #include "imaging/ShrinkOnLoad.h"
 
@@ -26,14 +24,17 @@ using imaging::Status;
 
 Status FailedOn(const std::string& file, const std::string& reason) { return Status::Error(file + ": " + reason); }
 
-// A step on the picture failed. Memory that ran out is reported for the
-// output picture, whatever size the step works at (the resize, before the
-// picture is turned upright, has its sides swapped).
+// Memory that ran out in a step on the picture is reported for the output
+// picture, whatever size the step works at (the resize, before the picture
+// is turned upright, has its sides swapped).
+Status ForOutput(const Status& step, Size output)
+{
+    return imaging::IsOutOfMemory(step) ? imaging::NotEnoughMemory(output.width, output.height) : step;
+}
+
 Status StepFailed(const std::string& source, const Status& step, Size output)
 {
-    if (imaging::IsOutOfMemory(step))
-        return FailedOn(source, imaging::NotEnoughMemory(output.width, output.height).message());
-    return FailedOn(source, step.message());
+    return FailedOn(source, ForOutput(step, output).message());
 }
 
 Size Swapped(Size size) { return {size.height, size.width}; }
@@ -62,57 +63,101 @@ Status Encode(const Options& options, const imaging::Image& image, const imaging
     return imaging::EncodePng(image, png, metadata, out);
 }
 
-// The steps of Convert. `picture` follows the size of the picture being
-// made, for the message when an allocation throws.
+// Takes the decoder's rows as they come into the picture to make, in the
+// stored orientation: through the resize, or kept as they are when the
+// size stays. Only the output picture is held whole. `picture` follows the
+// size of the picture being made, for the message when an allocation
+// throws.
+class ConversionRows : public imaging::RowReceiver {
+public:
+    ConversionRows(const Options& options, Size& picture) : options_(options), picture_(picture) {}
+
+    // A JPEG is decoded no larger than the output needs.
+    imaging::DecodeScale ScaleFor(Size stored, int orientation) override
+    {
+        picture_ = stored;
+        if (options_.width == 0 || stored.width <= 0 || stored.height <= 0)
+            return {};
+        const Size upright = Upright(stored, orientation);
+        return imaging::ShrinkOnLoadScale(upright, TargetSize(options_, upright));
+    }
+
+    Status Begin(const imaging::PictureRows& rows, imaging::Metadata metadata) override
+    {
+        metadata_ = std::move(metadata);
+        orientation_ = rows.orientation;
+        target_ = TargetSize(options_, Upright(rows.stored, rows.orientation));
+        const Size storedTarget = imaging::OrientationSwapsAxes(orientation_) ? Swapped(target_) : target_;
+        resizing_ = rows.width != storedTarget.width || rows.height != storedTarget.height;
+        if (resizing_) {
+            picture_ = target_;
+            return ForOutput(resize_.Start(rows.width, rows.height, rows.channels, storedTarget.width,
+                                           storedTarget.height, options_.filter, image_),
+                             target_);
+        }
+        picture_ = {rows.width, rows.height};
+        image_ = imaging::Image{rows.width, rows.height, rows.channels, {}};
+        try {
+            image_.pixels.resize(image_.stride() * rows.height);
+        } catch (const std::bad_alloc&) {
+            return imaging::NotEnoughMemory(rows.width, rows.height);
+        }
+        return Status::Ok();
+    }
+
+    Status Rows(const std::uint8_t* rows, int count) override
+    {
+        const std::size_t stride = std::size_t(rowWidth()) * image_.channels;
+        for (int i = 0; i < count; ++i, rows += stride) {
+            if (resizing_)
+                resize_.AddRow(rows);
+            else
+                std::memcpy(image_.row(next_++), rows, stride);
+        }
+        return Status::Ok();
+    }
+
+    imaging::Image& image() { return image_; }
+    imaging::Metadata& metadata() { return metadata_; }
+    int orientation() const { return orientation_; }
+    Size target() const { return target_; }
+
+private:
+    int rowWidth() const { return resizing_ ? resize_.sourceWidth() : image_.width; }
+
+    const Options& options_;
+    Size& picture_;
+    imaging::Metadata metadata_;
+    int orientation_ = 1;
+    Size target_;
+    bool resizing_ = false;
+    imaging::RowResize resize_;
+    imaging::Image image_;
+    int next_ = 0;
+};
+
+// The steps of Convert.
 Status ConvertSteps(const Options& options, Size& picture)
 {
-    imaging::Decoded decoded;
-    Size stored;
-    {
-        std::vector<std::uint8_t> data;
-        if (Status read = imaging::ReadWholeFile(options.source, data); !read)
-            return FailedOn(options.source, read.message());
-        // A JPEG's header tells the output size before decoding, so that it
-        // can be decoded no larger than needed.
-        const imaging::JpegHeader header = imaging::LooksLikeJpeg(data)
-            ? imaging::ReadJpegHeader(data).value_or(imaging::JpegHeader{})
-            : imaging::JpegHeader{};
-        const bool known = header.stored.width > 0;
-        imaging::DecodeScale scale;
-        if (known && options.width > 0) {
-            const Size upright = Upright(header.stored, header.orientation);
-            scale = imaging::ShrinkOnLoadScale(upright, TargetSize(options, upright));
-        }
-        picture = header.stored;
-        if (Status decode = imaging::DecodeImage(data, scale, decoded); !decode)
-            return FailedOn(options.source, decode.message());
-        stored = {decoded.image.width, decoded.image.height};
-        if (known && header.stored.width >= stored.width && header.stored.height >= stored.height)
-            stored = header.stored;
-    }
+    ConversionRows rows(options, picture);
+    if (Status decode = imaging::DecodeFileRows(options.source, rows); !decode)
+        return FailedOn(options.source, decode.message());
 
-    // Resize in the stored orientation, then turn the (smaller) result.
-    const int orientation = decoded.orientation;
-    const Size target = TargetSize(options, Upright(stored, orientation));
-    const Size storedTarget = imaging::OrientationSwapsAxes(orientation) ? Swapped(target) : target;
-
-    imaging::Image image = std::move(decoded.image);
-    picture = target;
-    if (image.width != storedTarget.width || image.height != storedTarget.height) {
-        if (Status resize = imaging::Resize(image, storedTarget.width, storedTarget.height, options.filter, image);
-            !resize)
-            return StepFailed(options.source, resize, target);
-    }
+    // The picture was resized in the stored orientation; the (smaller)
+    // result is turned upright.
+    imaging::Image& image = rows.image();
+    const int orientation = rows.orientation();
+    const Size target = rows.target();
     if (orientation != 1)
         if (Status turn = imaging::MakeUpright(image, orientation, image); !turn)
             return StepFailed(options.source, turn, target);
     if (options.sharpen)
         if (Status sharpen = imaging::Sharpen(image); !sharpen)
             return FailedOn(options.source, sharpen.message());
-    imaging::ResetExifOrientation(decoded.metadata.exif);
+    imaging::ResetExifOrientation(rows.metadata().exif);
 
     std::vector<std::uint8_t> encoded;
-    if (Status encode = Encode(options, image, decoded.metadata, encoded); !encode)
+    if (Status encode = Encode(options, image, rows.metadata(), encoded); !encode)
         return FailedOn(options.output, encode.message());
     if (Status write = WriteFileAtomically(options.output, encoded); !write)
         return FailedOn(options.output, write.message());
