@@ -69,8 +69,8 @@ inline __m128i LoadEight(const std::uint16_t* s) { return _mm_loadu_si128(reinte
 // RGB: two taps per step. The samples of two neighbouring pixels are paired
 // channel by channel (r0 r1 g0 g1 b0 b1) and multiplied by the two weights
 // with one multiply-add, which leaves one 32-bit sum per channel. A step
-// loads eight samples, so the last taps, whose load would pass the end of
-// the row, go through the portable sums.
+// loads eight samples, so the taps whose load would pass the end of the row
+// go through the portable sums.
 template <typename In, typename Out>
 int AcrossRgb(const In* in, std::size_t inSamples, Out* out, const AxisWeights& axis, int outWidth, Scaling scaling)
 {
@@ -82,10 +82,11 @@ int AcrossRgb(const In* in, std::size_t inSamples, Out* out, const AxisWeights& 
         const int n = axis.count[i];
         __m128i sum = _mm_setzero_si128();
         int k = 0;
-        for (; k + 1 < n && start + 3 * std::size_t(k) + 8 <= inSamples; k += 2, s += 6) {
+        for (; k < n && start + 3 * std::size_t(k) + 8 <= inSamples; k += 2, s += 6) {
             const __m128i samples = LoadEight(s);
             const __m128i pairs = _mm_unpacklo_epi16(samples, _mm_srli_si128(samples, 6));
-            const int both = int(std::uint16_t(w[k])) | int(std::uint32_t(std::uint16_t(w[k + 1])) << 16);
+            const int second = k + 1 < n ? w[k + 1] : 0; // an odd last tap pairs with nothing
+            const int both = int(std::uint16_t(w[k])) | int(std::uint32_t(std::uint16_t(second)) << 16);
             sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, _mm_and_si128(_mm_set1_epi32(both), firstThree)));
         }
         alignas(16) int sums[4];
@@ -148,6 +149,109 @@ int VectorAcross(const In*, std::size_t, Out*, const AxisWeights&, int, int, Sca
 
 #endif
 
+// The portable filter down the rows, from sample `from` on: blocks of a
+// fixed number of samples, a loop of known length over consecutive samples
+// that the compiler vectorises as far as the target allows.
+template <typename In, typename Out>
+void PortableDown(const In* const* rows, const std::int16_t* weights, int taps, std::size_t from, std::size_t length,
+                  Scaling scaling, Out* out)
+{
+    constexpr std::size_t kBlock = 16;
+    for (std::size_t x = from; x < length; x += kBlock) {
+        const std::size_t count = std::min(kBlock, length - x);
+        int sum[kBlock] = {};
+        for (int k = 0; k < taps; ++k) {
+            const In* __restrict row = rows[k] + x;
+            const int weight = weights[k];
+            if (count == kBlock)
+                for (std::size_t i = 0; i < kBlock; ++i)
+                    sum[i] += row[i] * weight;
+            else
+                for (std::size_t i = 0; i < count; ++i)
+                    sum[i] += row[i] * weight;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            out[x + i] = scaling.template operator()<Out>(sum[i]);
+    }
+}
+
+#if defined(__SSE2__)
+
+// Sixteen samples from `s` as two vectors of eight signed 16-bit lanes.
+inline void LoadSixteen(const std::uint8_t* s, __m128i& low, __m128i& high)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    low = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+    high = _mm_unpackhi_epi8(bytes, _mm_setzero_si128());
+}
+inline void LoadSixteen(const std::uint16_t* s, __m128i& low, __m128i& high)
+{
+    low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
+}
+
+inline __m128i Shifted(__m128i sum, Scaling scaling)
+{
+    return _mm_sra_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << (scaling.shift - 1))),
+                         _mm_cvtsi32_si128(scaling.shift));
+}
+
+// Sixteen sums, shifted, clamped to 0..max (the saturating packs do it for
+// 8 bits) and stored.
+inline void StoreSixteen(const __m128i (&sums)[4], Scaling scaling, std::uint8_t* out)
+{
+    const __m128i low = _mm_packs_epi32(Shifted(sums[0], scaling), Shifted(sums[1], scaling));
+    const __m128i high = _mm_packs_epi32(Shifted(sums[2], scaling), Shifted(sums[3], scaling));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+}
+inline void StoreSixteen(const __m128i (&sums)[4], Scaling scaling, std::uint16_t* out)
+{
+    const __m128i zero = _mm_setzero_si128(), max = _mm_set1_epi16(static_cast<short>(scaling.max));
+    const __m128i low = _mm_packs_epi32(Shifted(sums[0], scaling), Shifted(sums[1], scaling));
+    const __m128i high = _mm_packs_epi32(Shifted(sums[2], scaling), Shifted(sums[3], scaling));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_min_epi16(_mm_max_epi16(low, zero), max));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_min_epi16(_mm_max_epi16(high, zero), max));
+}
+
+// Two rows per step: their samples paired place by place and multiplied by
+// the two weights with one multiply-add, sixteen samples at a time. Returns
+// how many samples it did.
+template <typename In, typename Out>
+std::size_t VectorDown(const In* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                       Scaling scaling, Out* out)
+{
+    std::size_t x = 0;
+    for (; x + 16 <= length; x += 16) {
+        __m128i sums[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+        for (int k = 0; k < taps; k += 2) {
+            __m128i aLow, aHigh, bLow = _mm_setzero_si128(), bHigh = _mm_setzero_si128();
+            LoadSixteen(rows[k] + x, aLow, aHigh);
+            int pair = int(std::uint16_t(weights[k]));
+            if (k + 1 < taps) {
+                LoadSixteen(rows[k + 1] + x, bLow, bHigh);
+                pair |= int(std::uint32_t(std::uint16_t(weights[k + 1])) << 16);
+            }
+            const __m128i both = _mm_set1_epi32(pair);
+            sums[0] = _mm_add_epi32(sums[0], _mm_madd_epi16(_mm_unpacklo_epi16(aLow, bLow), both));
+            sums[1] = _mm_add_epi32(sums[1], _mm_madd_epi16(_mm_unpackhi_epi16(aLow, bLow), both));
+            sums[2] = _mm_add_epi32(sums[2], _mm_madd_epi16(_mm_unpacklo_epi16(aHigh, bHigh), both));
+            sums[3] = _mm_add_epi32(sums[3], _mm_madd_epi16(_mm_unpackhi_epi16(aHigh, bHigh), both));
+        }
+        StoreSixteen(sums, scaling, out + x);
+    }
+    return x;
+}
+
+#else
+
+template <typename In, typename Out>
+std::size_t VectorDown(const In* const*, const std::int16_t*, int, std::size_t, Scaling, Out*)
+{
+    return 0;
+}
+
+#endif
+
 } // namespace
 
 void FilterAcross(const std::uint8_t* in, std::uint8_t* out, const AxisWeights& axis, int outWidth, int channels,
@@ -178,34 +282,31 @@ void FilterAcross(const std::uint16_t* in, std::uint16_t* out, const AxisWeights
     PortableAcross(in, out, axis, 0, outWidth, channels, scaling);
 }
 
-// The rows are summed in blocks of a fixed number of samples: a loop of
-// known length over consecutive samples, which the compiler vectorises.
-template <typename In, typename Out>
-void FilterDown(const In* const* rows, const std::int16_t* weights, int taps, std::size_t length, Scaling scaling,
-                Out* out)
+void FilterDown(const std::uint8_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                Scaling scaling, std::uint8_t* out)
 {
-    constexpr std::size_t kBlock = 16;
-    for (std::size_t x = 0; x < length; x += kBlock) {
-        const std::size_t count = std::min(kBlock, length - x);
-        int sum[kBlock] = {};
-        for (int k = 0; k < taps; ++k) {
-            const In* __restrict row = rows[k] + x;
-            const int weight = weights[k];
-            if (count == kBlock)
-                for (std::size_t i = 0; i < kBlock; ++i)
-                    sum[i] += row[i] * weight;
-            else
-                for (std::size_t i = 0; i < count; ++i)
-                    sum[i] += row[i] * weight;
-        }
-        for (std::size_t i = 0; i < count; ++i)
-            out[x + i] = scaling.template operator()<Out>(sum[i]);
-    }
+    const std::size_t done = VectorDown(rows, weights, taps, length, scaling, out);
+    PortableDown(rows, weights, taps, done, length, scaling, out);
 }
 
-template void FilterDown(const std::uint8_t* const*, const std::int16_t*, int, std::size_t, Scaling, std::uint8_t*);
-template void FilterDown(const std::uint8_t* const*, const std::int16_t*, int, std::size_t, Scaling, std::uint16_t*);
-template void FilterDown(const std::uint16_t* const*, const std::int16_t*, int, std::size_t, Scaling, std::uint8_t*);
-template void FilterDown(const std::uint16_t* const*, const std::int16_t*, int, std::size_t, Scaling, std::uint16_t*);
+void FilterDown(const std::uint8_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                Scaling scaling, std::uint16_t* out)
+{
+    const std::size_t done = VectorDown(rows, weights, taps, length, scaling, out);
+    PortableDown(rows, weights, taps, done, length, scaling, out);
+}
+
+void FilterDown(const std::uint16_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                Scaling scaling, std::uint8_t* out)
+{
+    const std::size_t done = VectorDown(rows, weights, taps, length, scaling, out);
+    PortableDown(rows, weights, taps, done, length, scaling, out);
+}
+
+void FilterDown(const std::uint16_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                Scaling scaling, std::uint16_t* out)
+{
+    PortableDown(rows, weights, taps, 0, length, scaling, out);
+}
 
 } // namespace imaging

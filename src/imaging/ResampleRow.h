@@ -48,9 +48,17 @@ void FilterAcross(const std::uint16_t* in, std::uint16_t* out, const AxisWeights
                   Scaling scaling);
 
 // `length` samples, each the sum of the samples at the same place in
-// rows[0 .. taps) times weights[0 .. taps).
-template <typename In, typename Out>
-void FilterDown(const In* const* rows, const std::int16_t* weights, int taps, std::size_t length, Scaling scaling,
-                Out* out);
+// rows[0 .. taps) times weights[0 .. taps). The same inputs as FilterAcross
+// take the vectorised path: 8-bit rows and 16-bit rows of finer samples;
+// 16-bit rows to 16 bits are premultiplied ones, filtered by the portable
+// loop.
+void FilterDown(const std::uint8_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                Scaling scaling, std::uint8_t* out);
+void FilterDown(const std::uint8_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                Scaling scaling, std::uint16_t* out);
+void FilterDown(const std::uint16_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                Scaling scaling, std::uint8_t* out);
+void FilterDown(const std::uint16_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
+                Scaling scaling, std::uint16_t* out);
 
 } // namespace imaging
