@@ -252,27 +252,39 @@ std::size_t VectorDown(const In* const*, const std::int16_t*, int, std::size_t, 
 
 #endif
 
+// The vectorised filters where they apply, the portable ones for the rest.
+template <typename In, typename Out>
+void Across(const In* in, Out* out, const AxisWeights& axis, int outWidth, int channels, Scaling scaling)
+{
+    const int done = VectorAcross(in, axis.inSize * std::size_t(channels), out, axis, outWidth, channels, scaling);
+    PortableAcross(in, out, axis, done, outWidth, channels, scaling);
+}
+
+template <typename In, typename Out>
+void Down(const In* const* rows, const std::int16_t* weights, int taps, std::size_t length, Scaling scaling, Out* out)
+{
+    const std::size_t done = VectorDown(rows, weights, taps, length, scaling, out);
+    PortableDown(rows, weights, taps, done, length, scaling, out);
+}
+
 } // namespace
 
 void FilterAcross(const std::uint8_t* in, std::uint8_t* out, const AxisWeights& axis, int outWidth, int channels,
                   Scaling scaling)
 {
-    const int done = VectorAcross(in, axis.inSize * std::size_t(channels), out, axis, outWidth, channels, scaling);
-    PortableAcross(in, out, axis, done, outWidth, channels, scaling);
+    Across(in, out, axis, outWidth, channels, scaling);
 }
 
 void FilterAcross(const std::uint8_t* in, std::uint16_t* out, const AxisWeights& axis, int outWidth, int channels,
                   Scaling scaling)
 {
-    const int done = VectorAcross(in, axis.inSize * std::size_t(channels), out, axis, outWidth, channels, scaling);
-    PortableAcross(in, out, axis, done, outWidth, channels, scaling);
+    Across(in, out, axis, outWidth, channels, scaling);
 }
 
 void FilterAcross(const std::uint16_t* in, std::uint8_t* out, const AxisWeights& axis, int outWidth, int channels,
                   Scaling scaling)
 {
-    const int done = VectorAcross(in, axis.inSize * std::size_t(channels), out, axis, outWidth, channels, scaling);
-    PortableAcross(in, out, axis, done, outWidth, channels, scaling);
+    Across(in, out, axis, outWidth, channels, scaling);
 }
 
 void FilterAcross(const std::uint16_t* in, std::uint16_t* out, const AxisWeights& axis, int outWidth, int channels,
@@ -285,22 +297,19 @@ void FilterAcross(const std::uint16_t* in, std::uint16_t* out, const AxisWeights
 void FilterDown(const std::uint8_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
                 Scaling scaling, std::uint8_t* out)
 {
-    const std::size_t done = VectorDown(rows, weights, taps, length, scaling, out);
-    PortableDown(rows, weights, taps, done, length, scaling, out);
+    Down(rows, weights, taps, length, scaling, out);
 }
 
 void FilterDown(const std::uint8_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
                 Scaling scaling, std::uint16_t* out)
 {
-    const std::size_t done = VectorDown(rows, weights, taps, length, scaling, out);
-    PortableDown(rows, weights, taps, done, length, scaling, out);
+    Down(rows, weights, taps, length, scaling, out);
 }
 
 void FilterDown(const std::uint16_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
                 Scaling scaling, std::uint8_t* out)
 {
-    const std::size_t done = VectorDown(rows, weights, taps, length, scaling, out);
-    PortableDown(rows, weights, taps, done, length, scaling, out);
+    Down(rows, weights, taps, length, scaling, out);
 }
 
 void FilterDown(const std::uint16_t* const* rows, const std::int16_t* weights, int taps, std::size_t length,
