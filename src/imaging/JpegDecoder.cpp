@@ -132,16 +132,15 @@ void StartStep(void* context)
     jpeg_start_decompress(&s.cinfo);
 }
 
-// The next strip: up to stripRows rows, at least one.
+// The next strip: up to stripRows rows (at least one: the sources here
+// never suspend).
 void ReadStripStep(void* context)
 {
     auto& s = *static_cast<DecodeSession*>(context);
     j_decompress_ptr cinfo = &s.cinfo;
     const JDIMENSION left = cinfo->output_height - cinfo->output_scanline;
-    s.rowsRead = 0;
-    while (s.rowsRead == 0 && left > 0)
-        s.rowsRead =
-            static_cast<int>(jpeg_read_scanlines(cinfo, s.rows, std::min<JDIMENSION>(left, JDIMENSION(s.stripRows))));
+    s.rowsRead =
+        static_cast<int>(jpeg_read_scanlines(cinfo, s.rows, std::min<JDIMENSION>(left, JDIMENSION(s.stripRows))));
 }
 
 void FinishStep(void* context)
@@ -257,7 +256,7 @@ Status Decode(DecodeSession& s, RowReceiver& receiver)
         if (!RunGuarded(s.errors.jump, ReadStripStep, &s))
             return Failure(s);
         if (s.rowsRead == 0)
-            return Status::Error("JPEG: no rows decoded"); // cannot happen: libjpeg warns first
+            return Status::Error("JPEG: no rows decoded"); // a suspended source, which cannot happen here
         if (cmyk)
             CmykToRgb(strip.data(), std::size_t(picture.width) * s.rowsRead, cinfo->saw_Adobe_marker);
         if (Status rowsTaken = receiver.Rows(strip.data(), s.rowsRead); !rowsTaken)
