@@ -1,5 +1,6 @@
-// Runs "Traiter" through the real main window (offscreen) over a folder,
-// with the settings a first start gives (no settings file), and prints what
+// Runs "Traiter" through the real main window (offscreen) over a folder and
+// all its sub-folders ("Tous les sous-répertoires"), with the settings a
+// first start gives otherwise (no settings file), and prints what
 // the run took: its wall time and this program's own processor time, which
 // leaves out the converters it starts, and how the main thread spent the
 // run. Timed and compared from outside
@@ -33,6 +34,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/RadioButton.h"
 
 namespace {
 
@@ -132,6 +134,8 @@ int main(int argc, char** argv)
         FConfig->SpinEdit2->SetText(QStringLiteral("1024"));
     if (job == "thumbs")
         FConfig->CheckBox3->SetChecked(false);
+    // Every photo of the folder's tree, those of its sub-folders included.
+    FMain->RadioButton2->SetChecked(true);
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[1]));
 
     std::unique_ptr<PauseClicker> clicker;

@@ -11,15 +11,12 @@
 #include "converter/AtomicWrite.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
-#include "imaging/JpegDecoder.h"
 #include "imaging/JpegEncoder.h"
-#include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
 #include "imaging/OutOfMemory.h"
 #include "imaging/OutputMetadata.h"
 #include "imaging/PngEncoder.h"
-#include "imaging/ReadFile.h"
-#include "imaging/Resize.h"
+#include "imaging/RowResize.h"
 #include "imaging/RunMark.h"
 #include "imaging/Sharpen.h"
 #include "imaging/ShrinkOnLoad.h"
@@ -32,14 +29,17 @@ using imaging::Status;
 
 Status FailedOn(const std::string& file, const std::string& reason) { return Status::Error(file + ": " + reason); }
 
-// A step on the picture failed. Memory that ran out is reported for the
-// output picture, whatever size the step works at (the resize, before the
-// picture is turned upright, has its sides swapped).
+// Memory that ran out in a step on the picture is reported for the output
+// picture, whatever size the step works at (the resize, before the picture
+// is turned upright, has its sides swapped).
+Status ForOutput(const Status& step, Size output)
+{
+    return imaging::IsOutOfMemory(step) ? imaging::NotEnoughMemory(output.width, output.height) : step;
+}
+
 Status StepFailed(const std::string& source, const Status& step, Size output)
 {
-    if (imaging::IsOutOfMemory(step))
-        return FailedOn(source, imaging::NotEnoughMemory(output.width, output.height).message());
-    return FailedOn(source, step.message());
+    return FailedOn(source, ForOutput(step, output).message());
 }
 
 Size Swapped(Size size) { return {size.height, size.width}; }
@@ -87,66 +87,114 @@ imaging::RunMark MarkFor(imaging::RunMark::Kind kind, const std::string& path, c
             image.height};
 }
 
-// The steps of Convert. `picture` follows the size of the picture being
-// made, for the message when an allocation throws.
+// Takes the decoder's rows as they come into the picture to make, in the
+// stored orientation: through the resize, or kept as they are when the
+// size stays. Only the output picture is held whole. `picture` follows the
+// size of the picture being made, for the message when an allocation
+// throws.
+class ConversionRows : public imaging::RowReceiver {
+public:
+    ConversionRows(const Options& options, Size& picture) : options_(options), picture_(picture) {}
+
+    // A JPEG is decoded no larger than the output needs.
+    imaging::DecodeScale ScaleFor(Size stored, int orientation) override
+    {
+        picture_ = stored;
+        if (options_.width == 0 || stored.width <= 0 || stored.height <= 0)
+            return {};
+        const Size upright = Upright(stored, orientation);
+        return imaging::ShrinkOnLoadScale(upright, TargetSize(options_, upright));
+    }
+
+    Status Begin(const imaging::PictureRows& rows, imaging::Metadata metadata) override
+    {
+        metadata_ = std::move(metadata);
+        orientation_ = rows.orientation;
+        stored_ = rows.stored;
+        target_ = TargetSize(options_, Upright(rows.stored, rows.orientation));
+        const Size storedTarget = imaging::OrientationSwapsAxes(orientation_) ? Swapped(target_) : target_;
+        resizing_ = rows.width != storedTarget.width || rows.height != storedTarget.height;
+        if (resizing_) {
+            picture_ = target_;
+            return ForOutput(resize_.Start(rows.width, rows.height, rows.channels, storedTarget.width,
+                                           storedTarget.height, options_.filter, image_),
+                             target_);
+        }
+        picture_ = {rows.width, rows.height};
+        image_ = imaging::Image{rows.width, rows.height, rows.channels, {}};
+        try {
+            image_.pixels.resize(image_.stride() * rows.height);
+        } catch (const std::bad_alloc&) {
+            return imaging::NotEnoughMemory(rows.width, rows.height);
+        }
+        return Status::Ok();
+    }
+
+    Status Rows(const std::uint8_t* rows, int count) override
+    {
+        const std::size_t stride = std::size_t(rowWidth()) * image_.channels;
+        for (int i = 0; i < count; ++i, rows += stride) {
+            if (resizing_)
+                resize_.AddRow(rows);
+            else
+                std::memcpy(image_.row(next_++), rows, stride);
+        }
+        return Status::Ok();
+    }
+
+    imaging::Image& image() { return image_; }
+    imaging::Metadata& metadata() { return metadata_; }
+    int orientation() const { return orientation_; }
+    Size target() const { return target_; }
+    // The source picture's own size, in the stored orientation.
+    Size stored() const { return stored_; }
+
+private:
+    int rowWidth() const { return resizing_ ? resize_.sourceWidth() : image_.width; }
+
+    const Options& options_;
+    Size& picture_;
+    imaging::Metadata metadata_;
+    int orientation_ = 1;
+    Size stored_;
+    Size target_;
+    bool resizing_ = false;
+    imaging::RowResize resize_;
+    imaging::Image image_;
+    int next_ = 0;
+};
+
+// The steps of Convert.
 Status ConvertSteps(const Options& options, Size& picture)
 {
-    imaging::Decoded decoded;
-    Size stored;
     // The source as it stands before it is read, for the mark and its date.
     struct stat source {};
     if ((options.mark || options.keepDate) && ::stat(options.source.c_str(), &source) != 0)
         return FailedOn(options.source, std::strerror(errno));
-    {
-        std::vector<std::uint8_t> data;
-        if (Status read = imaging::ReadWholeFile(options.source, data); !read)
-            return FailedOn(options.source, read.message());
-        // A JPEG's header tells the output size before decoding, so that it
-        // can be decoded no larger than needed.
-        const imaging::JpegHeader header = imaging::LooksLikeJpeg(data)
-            ? imaging::ReadJpegHeader(data).value_or(imaging::JpegHeader{})
-            : imaging::JpegHeader{};
-        const bool known = header.stored.width > 0;
-        imaging::DecodeScale scale;
-        if (known && options.width > 0) {
-            const Size upright = Upright(header.stored, header.orientation);
-            scale = imaging::ShrinkOnLoadScale(upright, TargetSize(options, upright));
-        }
-        picture = header.stored;
-        if (Status decode = imaging::DecodeImage(data, scale, decoded); !decode)
-            return FailedOn(options.source, decode.message());
-        stored = {decoded.image.width, decoded.image.height};
-        if (known && header.stored.width >= stored.width && header.stored.height >= stored.height)
-            stored = header.stored;
-    }
+    ConversionRows rows(options, picture);
+    if (Status decode = imaging::DecodeFileRows(options.source, rows); !decode)
+        return FailedOn(options.source, decode.message());
 
-    // Resize in the stored orientation, then turn the (smaller) result.
-    const int orientation = decoded.orientation;
-    const Size target = TargetSize(options, Upright(stored, orientation));
-    const Size storedTarget = imaging::OrientationSwapsAxes(orientation) ? Swapped(target) : target;
-
-    imaging::Image image = std::move(decoded.image);
-    picture = target;
-    if (image.width != storedTarget.width || image.height != storedTarget.height) {
-        if (Status resize = imaging::Resize(image, storedTarget.width, storedTarget.height, options.filter, image);
-            !resize)
-            return StepFailed(options.source, resize, target);
-    }
+    // The picture was resized in the stored orientation; the (smaller)
+    // result is turned upright.
+    imaging::Image& image = rows.image();
+    const int orientation = rows.orientation();
+    const Size target = rows.target();
     if (orientation != 1)
         if (Status turn = imaging::MakeUpright(image, orientation, image); !turn)
             return StepFailed(options.source, turn, target);
     // A picture kept at its size keeps its pixels: sharpening it would only
     // add a halo, once more at every later run.
-    const bool keptAsItIs = options.neverEnlarge && target == Upright(stored, orientation);
+    const bool keptAsItIs = options.neverEnlarge && target == Upright(rows.stored(), orientation);
     if (options.sharpen && !keptAsItIs)
         if (Status sharpen = imaging::Sharpen(image); !sharpen)
             return FailedOn(options.source, sharpen.message());
-    decoded.metadata = imaging::OutputMetadata(std::move(decoded.metadata), target, options.removeGps);
+    rows.metadata() = imaging::OutputMetadata(std::move(rows.metadata()), target, options.removeGps);
     if (options.mark)
-        decoded.metadata.runMark = imaging::RunMarkText(MarkFor(*options.mark, options.source, source, image));
+        rows.metadata().runMark = imaging::RunMarkText(MarkFor(*options.mark, options.source, source, image));
 
     std::vector<std::uint8_t> encoded;
-    if (Status encode = Encode(options, image, decoded.metadata, encoded); !encode)
+    if (Status encode = Encode(options, image, rows.metadata(), encoded); !encode)
         return FailedOn(options.output, encode.message());
     const Placement placement = options.newOutput ? Placement::NewFileOnly : Placement::ReplaceTarget;
     if (Status write = WriteFileAtomically(options.output, encoded, placement, options.keepDate ? &source : nullptr);

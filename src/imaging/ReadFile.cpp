@@ -12,21 +12,17 @@
 namespace imaging {
 namespace {
 
-// Closes the descriptor on every way out.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 Status NotARegularFile(mode_t mode) { return Status::Error(S_ISDIR(mode) ? "is a folder" : "not a regular file"); }
 
 } // namespace
 
-Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+SourceFile::~SourceFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Status SourceFile::Open(const std::string& path)
 {
     // A device is not even opened (opening some has effects of its own);
     // the check is made again on what was opened, which is what counts.
@@ -35,35 +31,55 @@ Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
         return NotARegularFile(named.st_mode);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer forever. It does nothing to reads of a regular file.
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    if (file.fd < 0)
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0)
         return Status::Error(std::strerror(errno));
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0)
+    if (::fstat(fd_, &info) != 0)
         return Status::Error(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
         return NotARegularFile(info.st_mode);
     if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
         return Status::Error("file too large");
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    return Status::Ok();
+}
 
-    try {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-    } catch (const std::bad_alloc&) {
-        return Status::Error("not enough memory to read its " + std::to_string(info.st_size) + " bytes");
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
+Status SourceFile::ReadAt(std::uint64_t offset, std::uint8_t* into, std::size_t length, std::size_t& read) const
+{
+    read = 0;
+    while (read < length) {
+        const ssize_t n = ::pread(fd_, into + read, length - read, static_cast<off_t>(offset + read));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return Status::Error(std::strerror(errno));
         if (n == 0)
-            break; // the file shrank while being read
-        done += static_cast<std::size_t>(n);
+            break; // the end, or the file shrank while being read
+        read += static_cast<std::size_t>(n);
     }
-    bytes.resize(done);
     return Status::Ok();
+}
+
+Status ReadWholeFile(const SourceFile& file, std::vector<std::uint8_t>& bytes)
+{
+    try {
+        bytes.resize(static_cast<std::size_t>(file.size()));
+    } catch (const std::bad_alloc&) {
+        return Status::Error("not enough memory to read its " + std::to_string(file.size()) + " bytes");
+    }
+    std::size_t done = 0;
+    Status read = file.ReadAt(0, bytes.data(), bytes.size(), done);
+    bytes.resize(done);
+    return read;
+}
+
+Status ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    SourceFile file;
+    if (Status open = file.Open(path); !open)
+        return open;
+    return ReadWholeFile(file, bytes);
 }
 
 } // namespace imaging

@@ -68,6 +68,7 @@ Kernel KernelOf(Filter filter)
 AxisWeights NearestWeights(int inSize, int outSize)
 {
     AxisWeights axis;
+    axis.inSize = inSize;
     axis.taps = 1;
     axis.first.resize(outSize);
     axis.count.assign(outSize, 1);
@@ -107,6 +108,7 @@ AxisWeights ComputeAxisWeights(int inSize, int outSize, Filter filter)
     const double support = kernel.support * filterScale;
 
     AxisWeights axis;
+    axis.inSize = inSize;
     // A sample at x (its centre at x + 0.5) can weigh only when it lies
     // within `support` of the output centre; the range below takes one more
     // at each end, so that rounding never drops a sample the kernel wants,

@@ -14,6 +14,7 @@ inline constexpr int kWeightBits = 14;
 // reads `count[i]` input samples starting at `first[i]`, with the weights
 // `weights[i * taps ... i * taps + count[i])`.
 struct AxisWeights {
+    int inSize = 0;
     int taps = 0;
     std::vector<int> first;
     std::vector<int> count;

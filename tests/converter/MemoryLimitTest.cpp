@@ -55,22 +55,23 @@ TEST_P(MemoryLimitTest, FailsWithOneLineAndLeavesTheTargetAlone)
 INSTANTIATE_TEST_SUITE_P(
     Pipelines, MemoryLimitTest,
     testing::Values(
-        // A 24-megapixel photo brought to 4000 pixels: decoded whole, the
-        // resize's planes do not fit.
+        // A 24-megapixel photo brought to 4000 pixels: its rows go through
+        // the resize as they are decoded, but the result does not fit.
         MemoryCase{"DownScaleToJpeg",
                    6000,
                    4000,
                    0,
                    {"-out", "jpeg", "-ratio", "-resize", "4000", "4000", "-q", "80"},
-                   150 * kMegabyte,
+                   24 * kMegabyte,
                    "4000 × 2667",
                    false},
+        // No room for the enlarged picture itself (144 megabytes).
         MemoryCase{"UpScaleToJpeg",
                    800,
                    600,
                    0,
                    {"-out", "jpeg", "-ratio", "-resize", "8000", "8000", "-edetail"},
-                   150 * kMegabyte,
+                   120 * kMegabyte,
                    "8000 × 6000",
                    false},
         MemoryCase{"UpScaleTurnedToPng",

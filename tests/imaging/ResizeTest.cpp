@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "CodecTestSupport.h"
 #include "ResizeReference.h"
 #include "TestPictures.h"
 #include "imaging/Limits.h"
@@ -98,6 +99,22 @@ TEST(ResizeTest, LinearMatchesTheExactTriangleFilter)
             worst = std::max(worst, std::abs(int(out.pixels[i]) - int(reference.pixels[i])));
         EXPECT_LE(worst, 1) << width << "x" << height;
         EXPECT_GE(test::Psnr(out, reference), 50.0) << width << "x" << height;
+    }
+}
+
+// Grey and colour rows take the vectorised filter across, whose last taps
+// near the end of a row fall back to the portable sums; the height both
+// reduced (rows filtered down first) and enlarged (across first).
+TEST(ResizeTest, GreyAndColourMatchTheExactTriangleFilterToTheLastColumn)
+{
+    for (const int channels : {1, 3}) {
+        const Image src = test::Gradient(257, 131, channels);
+        const std::pair<int, int> sizes[] = {{19, 13}, {128, 65}, {256, 131}, {600, 40}, {90, 300}, {514, 262}};
+        for (const auto& [width, height] : sizes) {
+            const Image out = Resized(src, width, height, Filter::Linear);
+            const Image reference = test::ExactLinearResize(src, width, height);
+            EXPECT_LE(test::MaxDifference(out, reference), 1) << channels << " channels to " << width << "x" << height;
+        }
     }
 }
 
