@@ -369,10 +369,9 @@ def check_tests(tree, test_graph, test_sources, graph, passed_on, faults, known_
             seen.add(path)
             for number, header, found in tree.includes(path):
                 where = f"{tree.where(path, number)}: includes {header}"
-                root, folder = tree.folder_of(found) if found else (None, None)
-                if root == "tests":
-                    # A helper of another folder's tests is judged by what
-                    # it includes in turn.
+                if found and tree.folder_of(found)[0] == "tests":
+                    # A test helper, this folder's or another's, is judged
+                    # by what it includes in turn.
                     todo.append(found)
                     continue
                 used = tree.used_by(header, found)
