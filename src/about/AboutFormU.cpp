@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "about/AboutBox.h"
+#include "about/AboutSettings.h"
 #include "about/AboutTexts.h"
 #include "about/SystemInformation.h"
 #include "system/VersionBlock.h"
@@ -15,9 +15,9 @@ using namespace std::placeholders;
 namespace {
 
 // The box's name for the program, or the application's own.
-QString ProgramName(const TAboutBox& box)
+QString ProgramName(const TAboutSettings& settings)
 {
-    return box.AppName.isEmpty() ? QCoreApplication::applicationName() : box.AppName;
+    return settings.AppName.isEmpty() ? QCoreApplication::applicationName() : settings.AppName;
 }
 
 // Sets the screen cursor back to the default on every way out.
@@ -48,20 +48,20 @@ QString VersionText(std::uint32_t versionMS, std::uint32_t versionLS)
     return text;
 }
 
-TAboutWnd::TAboutWnd(TAboutBox* AboutBox) : tk::TForm(AboutBox, "AboutWnd")
+TAboutWnd::TAboutWnd(tk::TComponent* Owner, const TAboutSettings& Settings) : tk::TForm(Owner, "AboutWnd")
 {
     SetBorderStyle(tk::TFormBorderStyle::Dialog);
     SetPosition(tk::TPosition::ScreenCenter);
     SetClientSize(341, 321);
     CreateControls();
-    const QString name = ProgramName(*AboutBox);
+    const QString name = ProgramName(Settings);
     SetCaption(AboutCaption(name));
     lblAppName->SetCaption(name);
-    lblCopyright->SetCaption(AboutBox->Copyright);
-    lblWarning->SetCaption(AboutBox->Warning);
-    lblUrl->SetCaption(AboutBox->Url);
-    lblUrl->SetHint(AboutBox->Url);
-    FitPicture(AboutBox->Picture);
+    lblCopyright->SetCaption(Settings.Copyright);
+    lblWarning->SetCaption(Settings.Warning);
+    lblUrl->SetCaption(Settings.Url);
+    lblUrl->SetHint(Settings.Url);
+    FitPicture(Settings.Picture);
     OnCreate = std::bind(&TAboutWnd::FormCreate, this, _1);
     btnSysInfo->OnClick = std::bind(&TAboutWnd::btnSysInfoClick, this, _1);
     lblUrl->OnClick = std::bind(&TAboutWnd::lblUrlClick, this, _1);

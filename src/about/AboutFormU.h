@@ -7,14 +7,14 @@
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 
-class TAboutBox;
+struct TAboutSettings;
 
 // The about window: the box's picture, name, version, copyright, address
 // and legal notice, with "Infos Système..." and "OK". Lives for one showing.
 class TAboutWnd final : public tk::TForm {
 public:
-    // Builds the window from the box's settings; the box owns it.
-    explicit TAboutWnd(TAboutBox* AboutBox);
+    // Builds the window from the box's settings; the box (Owner) owns it.
+    TAboutWnd(tk::TComponent* Owner, const TAboutSettings& Settings);
 
     tk::TBevel* bvlOuter;
     tk::TImage* imgApp;

@@ -216,7 +216,7 @@ void TFMain::FormDragOver(tk::TComponent*, const std::vector<std::string>& Paths
 
 void TFMain::FormDragDrop(tk::TComponent*, const std::vector<std::string>& Paths)
 {
-    OpenFolderFromOutside(*this, Paths.front());
+    OpenFolderFromOutside(*JvDirectoryEdit1, Paths.front());
 }
 
 void TFMain::Quitter1Click(tk::TComponent*) { Close(); }

@@ -2,19 +2,19 @@
 
 #include <QFile>
 
-#include "app/FenMain.h"
 #include "system/FolderToOpen.h"
+#include "toolkit/DirectoryEdit.h"
 #include "toolkit/MessageBox.h"
 
-void OpenFolderFromOutside(TFMain& form, const std::string& path)
+void OpenFolderFromOutside(tk::TDirectoryEdit& folderEdit, const std::string& path)
 {
     const std::optional<std::string> folder = sys::FolderToOpen(path);
     if (!folder) {
-        form.JvDirectoryEdit1->SetText(QString());
+        folderEdit.SetText(QString());
         tk::ShowErrorBox(QStringLiteral("Le chemin « %1 » n'existe pas.").arg(QFile::decodeName(path.c_str())));
         return;
     }
-    form.JvDirectoryEdit1->SetText(QFile::decodeName(folder->c_str()));
+    folderEdit.SetText(QFile::decodeName(folder->c_str()));
 }
 
 bool CanOpenFromOutside(const std::vector<std::string>& paths)

@@ -25,6 +25,7 @@ void OpenStartFolder(const std::optional<std::string>& folder)
 {
     if (!folder)
         return;
-    QTimer::singleShot(0, FMain->Widget(),
-                       [path = *folder] { tk::Dispatch([&path] { OpenFolderFromOutside(*FMain, path); }); });
+    QTimer::singleShot(0, FMain->Widget(), [path = *folder] {
+        tk::Dispatch([&path] { OpenFolderFromOutside(*FMain->JvDirectoryEdit1, path); });
+    });
 }

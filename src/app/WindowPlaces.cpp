@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/FenMain.h"
 #include "app/FenPreview.h"
 #include "system/ProfileFile.h"
 #include "system/ProgramFolders.h"
@@ -63,7 +62,7 @@ void WritePlace(sys::ProfileChanges& changes, const std::string& form, const QRe
 
 } // namespace
 
-void RestoreWindowPlaces(TFMain& main, TFPreview& preview)
+void RestoreWindowPlaces(tk::TForm& main, TFPreview& preview)
 {
     const std::optional<std::string> path = SettingsPath();
     if (!path)
@@ -79,7 +78,7 @@ void RestoreWindowPlaces(TFMain& main, TFPreview& preview)
     }
 }
 
-void SaveWindowPlaces(const TFMain& main, const TFPreview& preview)
+void SaveWindowPlaces(const tk::TForm& main, const TFPreview& preview)
 {
     const std::optional<std::string> path = SettingsPath();
     if (!path)

@@ -1,6 +1,8 @@
 #pragma once
 
-class TFMain;
+namespace tk {
+class TForm;
+} // namespace tk
 class TFPreview;
 
 // The size and place of the main window and of the preview, kept between
@@ -16,5 +18,5 @@ class TFPreview;
 // A window with no keys, or keys that do not read as numbers, keeps its
 // built-in size and place; a place off every screen is brought back onto
 // one. A settings file that cannot be written is left as it is.
-void RestoreWindowPlaces(TFMain& main, TFPreview& preview);
-void SaveWindowPlaces(const TFMain& main, const TFPreview& preview);
+void RestoreWindowPlaces(tk::TForm& main, TFPreview& preview);
+void SaveWindowPlaces(const tk::TForm& main, const TFPreview& preview);

@@ -4,8 +4,6 @@
 
 #include <QTabWidget>
 
-#include "toolkit/TabSheet.h"
-
 namespace tk {
 
 TPageControl::TPageControl(TComponent* Owner, TWinControl* Parent, std::string Name)
@@ -19,37 +17,44 @@ QWidget* TPageControl::ClientWidget() const { return tabs_; }
 TTabSheet* TPageControl::ActivePage() const
 {
     QWidget* current = tabs_->currentWidget();
-    for (TTabSheet* page : pages_)
-        if (page->Widget() == current)
-            return page;
+    for (const Page& page : pages_)
+        if (page.widget == current)
+            return page.sheet;
     return nullptr;
 }
 
 void TPageControl::SetActivePage(TTabSheet* page)
 {
-    if (page && page->PageControl() == this)
-        tabs_->setCurrentWidget(page->Widget());
+    const int index = TabOf(page);
+    if (index >= 0)
+        tabs_->setCurrentIndex(index);
 }
 
-void TPageControl::AddPage(TTabSheet* page)
+void TPageControl::AddPage(TTabSheet* page, QWidget* widget, const QString& caption)
 {
-    pages_.push_back(page);
-    tabs_->addTab(page->Widget(), page->Caption());
+    pages_.push_back({page, widget});
+    tabs_->addTab(widget, caption);
 }
 
 void TPageControl::RemovePage(TTabSheet* page)
 {
-    pages_.erase(std::remove(pages_.begin(), pages_.end(), page), pages_.end());
-    const int index = tabs_->indexOf(page->Widget());
+    const int index = TabOf(page);
+    std::erase_if(pages_, [page](const Page& kept) { return kept.sheet == page; });
     if (index >= 0)
         tabs_->removeTab(index);
 }
 
 void TPageControl::SetPageCaption(TTabSheet* page, const QString& caption)
 {
-    const int index = tabs_->indexOf(page->Widget());
+    const int index = TabOf(page);
     if (index >= 0)
         tabs_->setTabText(index, caption);
+}
+
+int TPageControl::TabOf(const TTabSheet* page) const
+{
+    const auto kept = std::find_if(pages_.begin(), pages_.end(), [page](const Page& p) { return p.sheet == page; });
+    return kept == pages_.end() ? -1 : tabs_->indexOf(kept->widget);
 }
 
 } // namespace tk

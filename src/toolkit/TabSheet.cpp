@@ -11,7 +11,7 @@ TTabSheet::TTabSheet(TComponent* Owner, TPageControl* PageControl, std::string N
 {
     SetWidget(page_);
     if (pageControl_)
-        pageControl_->AddPage(this);
+        pageControl_->AddPage(this, page_, caption_);
 }
 
 TTabSheet::~TTabSheet()

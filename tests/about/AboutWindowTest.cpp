@@ -63,7 +63,7 @@ TEST_P(PictureSizingTest, SizesTheWindowToThePicture)
     const SizingCase& c = GetParam();
     if (!c.picture.isEmpty())
         box->Picture = PictureOf(c.picture.width(), c.picture.height());
-    TAboutWnd window(box);
+    TAboutWnd window(box, *box);
     EXPECT_EQ(window.ClientSize(), c.client);
     EXPECT_EQ(window.imgApp->Bounds(), c.image);
     EXPECT_EQ(window.bvlOuter->Bounds(), c.frame);
@@ -114,7 +114,7 @@ TEST_F(AboutWindowTest, FillsTheNamePlacesAndTextsFromTheBox)
     };
     for (const auto& c : cases) {
         box->AppName = c.appName;
-        TAboutWnd window(box);
+        TAboutWnd window(box, *box);
         EXPECT_EQ(window.Caption(), c.caption);
         EXPECT_EQ(window.lblAppName->Caption(), c.label);
     }
@@ -122,7 +122,7 @@ TEST_F(AboutWindowTest, FillsTheNamePlacesAndTextsFromTheBox)
     EXPECT_EQ(AboutCaption(QString()), "A propos");
     QCoreApplication::setApplicationName(applicationName);
     box->AppName.clear();
-    TAboutWnd defaults(box);
+    TAboutWnd defaults(box, *box);
     EXPECT_EQ(defaults.lblCopyright->Caption(), about_texts::DefaultCopyright());
     EXPECT_EQ(defaults.lblWarning->Caption(), about_texts::DefaultWarning());
     EXPECT_EQ(defaults.lblUrl->Caption(), about_texts::DefaultUrl());
@@ -130,7 +130,7 @@ TEST_F(AboutWindowTest, FillsTheNamePlacesAndTextsFromTheBox)
     box->Copyright = "© 2026 Quelqu'un";
     box->Warning = "Attention.";
     box->Url = "https://example.org/tavelune";
-    TAboutWnd set(box);
+    TAboutWnd set(box, *box);
     EXPECT_EQ(set.lblCopyright->Caption(), box->Copyright);
     EXPECT_EQ(set.lblWarning->Caption(), box->Warning);
     EXPECT_EQ(set.lblUrl->Caption(), box->Url);
@@ -145,7 +145,7 @@ TEST_F(AboutWindowTest, ThePictureIsTheBoxsOwnCopy)
     box->Picture = mine;
     mine = PictureOf(5, 5);
     EXPECT_EQ(box->Picture.Size(), QSize(20, 30));
-    TAboutWnd window(box);
+    TAboutWnd window(box, *box);
     EXPECT_EQ(window.imgApp->Picture().Pixels().pixelColor(0, 0), QColor(Qt::green));
 }
 
@@ -191,7 +191,7 @@ TEST_F(AboutWindowTest, SystemInformationStartsTheFirstProgramFound)
                                marker + "'");
     }
     const ScopedPath path(temp / "bin");
-    TAboutWnd window(box);
+    TAboutWnd window(box, *box);
     window.Show();
     QTest::mouseClick(window.btnSysInfo->Widget(), Qt::LeftButton);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -208,7 +208,7 @@ TEST_F(AboutWindowTest, SystemInformationMissingGivesTheErrorBoxAndTheWindowStay
 {
     TempFolder temp;
     const ScopedPath path(temp.path());
-    TAboutWnd window(box);
+    TAboutWnd window(box, *box);
     window.Show();
     QTest::mouseClick(window.btnSysInfo->Widget(), Qt::LeftButton);
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(AboutWindowTest, AClickOnTheAddressOpensItUnderTheHourglass)
     AddressHandler handler;
     QDesktopServices::setUrlHandler("https", &handler, "open");
     box->Url = "https://example.org/a b";
-    TAboutWnd window(box);
+    TAboutWnd window(box, *box);
     window.Show();
     QTest::mouseClick(window.lblUrl->Widget(), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("https");
@@ -259,7 +259,7 @@ TEST_F(AboutWindowTest, AnAddressThatCannotOpenGivesTheErrorBox)
     ::unsetenv("BROWSER");
     for (const QString& address : {QStringLiteral("https://example.org/"), QStringLiteral("not an address")}) {
         box->Url = address;
-        TAboutWnd window(box);
+        TAboutWnd window(box, *box);
         window.Show();
         QTest::mouseClick(window.lblUrl->Widget(), Qt::LeftButton);
         EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
@@ -285,7 +285,7 @@ TEST_F(AboutWindowTest, TheAddressTakesThePalettesLinkColour)
     dark.setColor(QPalette::Link, QColor(255, 200, 0));
     QApplication::setPalette(dark);
     box->Url = "https://example.org/";
-    TAboutWnd window(box);
+    TAboutWnd window(box, *box);
     window.Show();
     EXPECT_EQ(window.lblUrl->FontColor(), QColor(255, 200, 0));
     const QImage drawn = window.lblUrl->Widget()->grab().toImage();
@@ -307,7 +307,7 @@ TEST_F(AboutWindowTest, TheWrappedTextsFitTheirLabels)
 {
     box->Copyright = QStringLiteral("Copyright © 2026 Les auteurs de Tavelune");
     box->Picture = PictureOf(57, 200);
-    TAboutWnd window(box);
+    TAboutWnd window(box, *box);
     window.Show();
     for (const tk::TLabel* label : {window.lblWarning, window.lblCopyright}) {
         const QWidget* widget = label->Widget();

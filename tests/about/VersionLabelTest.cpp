@@ -13,7 +13,7 @@ TEST(VERSION_SUITE, ShowsTheRunningExecutablesVersionOrNoVersionLabel)
 {
     tk::TApplication application;
     TAboutBox* box = new TAboutBox(&application, "AboutBox1");
-    TAboutWnd window(box);
+    TAboutWnd window(box, *box);
     const QString expected = CARRIES_VERSION_BLOCK ? QStringLiteral(TAVELUNE_VERSION) : QString();
     EXPECT_EQ(window.lblVersion->Caption(), expected);
     EXPECT_EQ(window.lblVersionInfo->Visible(), !expected.isEmpty());

@@ -91,7 +91,7 @@ TEST_F(OpenFromOutside, AMissingPathGivesTheErrorBoxAndAnEmptyEdit)
 {
     PasteFolder(temp / "a folder");
     const std::string missing = temp / "no such folder";
-    OpenFolderFromOutside(*FMain, missing);
+    OpenFolderFromOutside(*FMain->JvDirectoryEdit1, missing);
     EXPECT_TRUE(EditText().isEmpty());
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes.back().title, "Erreur");

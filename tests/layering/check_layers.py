@@ -1,19 +1,34 @@
 #!/usr/bin/env python3
-"""Checks the layers of src/: what each folder's library links, and what its
-files include, against the arrows the design allows.
+"""Checks the layers of src/ and of the tests of tests/: what each library
+and each test executable links, what their files include and declare, and
+the include circles between units, against the arrows the design allows.
 
-    check_layers.py <src folder> <link graph file>
+    check_layers.py <src folder> <link graph file> <test graph file>
 
 The link graph file, written by CMake, has one line per library of src/:
 "<folder>: <what it links> | <what it passes on to those that link it>",
-both as given to target_link_libraries.
+both as given to target_link_libraries. The test graph file has one line per
+executable of tests/: "<target>@<folder of tests/>: <what it links> |
+<its source files, absolute>".
 
 It fails, printing one line per fault, when
   - a library links a folder (or Qt) that its layer may not use;
   - a file of src/X includes a header of a folder that X does not link,
     directly or through what it links, or a Qt header without Qt linked;
   - a file includes across an arrow the design forbids, whatever is linked;
-  - a folder of src/ has no library in the graph.
+    quoted includes are found as the compiler finds them: beside the file
+    first ("../app/FenMain.h" too), then from src/ and tests/;
+  - a file declares a class of a folder its layer may not use ("class
+    TFMain;" below app/), or of Qt in a layer without Qt: a declaration
+    needs no include, but it is the same arrow;
+  - two units (the .h and .cpp of one name) include each other, directly or
+    through a chain of other units;
+  - a test of tests/X links or includes, itself or through the test helpers
+    it includes, a layer that X may not use: a layer's tests use the layer
+    and what it may use, nothing above;
+  - a folder of src/ has no library in the graph;
+  - a known exception below no longer happens while its files are still
+    there (it goes from the list).
 """
 import pathlib
 import re
@@ -38,13 +53,67 @@ ALLOWED = {
     "app": {"toolkit", "system", "imaging", "state", "scan", "batch", "config", "about", QT},
 }
 
+# Folders of tests/ that are not a layer's, and the layer whose tests they
+# hold: the windows shown on a real X server, the installed program.
+TESTS_OF = {"display": "app", "install": "app"}
+
 WHY = {
     "app": "nothing uses app/",
     QT: "this layer works without Qt",
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+# Include circles kept for now, each as the set of its units; a circle
+# passes when all of its units are in one of these sets. One that no longer
+# happens while its files are all still there is reported, so that the list
+# only ever shrinks.
+KNOWN_CIRCLES = [
+    # The toolkit's core: a control knows the window control and the form
+    # it sits on, which own and lay out their controls; the form knows its
+    # default and cancel buttons and the application its forms; a handler's
+    # exception is shown in a message box, whose details are a report
+    # dialog, itself a form.
+    {
+        "toolkit/Application",
+        "toolkit/Button",
+        "toolkit/Control",
+        "toolkit/Dispatch",
+        "toolkit/Form",
+        "toolkit/FormWindow",
+        "toolkit/MessageBox",
+        "toolkit/ReportDialog",
+        "toolkit/WinControl",
+    },
+    # The resize and its weights share one enum; this goes with the
+    # rewrite of the resize.
+    {"imaging/Resize", "imaging/ResampleWeights"},
+]
+
+# Declarations of a layer above kept for now, as (file, class): the window
+# pointers of the run state, which go when state/ is dissolved into the
+# owners of its values.
+KNOWN_DECLARATIONS = {
+    ("src/state/RunState.h", "TFMain"),
+    ("src/state/RunState.h", "TFConfig"),
+    ("src/state/RunState.h", "TFStatus"),
+    ("src/state/RunState.h", "TFPreview"),
+}
+
+# Tests that reach above their layer, kept for now, as (test folder, layer
+# used): batch's tests drive the run from the main window, and through the
+# program's fixture the scanner; this goes when the run takes its rows and
+# its settings as values.
+KNOWN_TEST_ARROWS = {
+    ("batch", "app"),
+    ("batch", "scan"),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^Qt?[A-Z][A-Za-z]*(/|$)")  # <QFile>, <QtCore/QString>
+QT_CLASS = re.compile(r"^Q[A-Z][A-Za-z]*$")
+# "class TFMain;", "struct Walk;": a declaration without a body.
+DECLARATION = re.compile(r"^\s*(?:class|struct)\s+(\w+)\s*;", re.MULTILINE)
+# "class TFMain final : public tk::TForm {", over several lines if need be.
+DEFINITION = re.compile(r"\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{}()]*)?\{")
 
 
 def layers_of(links):
@@ -61,21 +130,21 @@ def layers_of(links):
 
 
 def read_graph(path):
-    """Returns {folder: what it links} and {folder: what it passes on}."""
-    links, passed_on = {}, {}
+    """Returns {name: what it links} and {name: the rest of its line}."""
+    links, rest_of = {}, {}
     for line in pathlib.Path(path).read_text().splitlines():
-        folder, _, rest = line.partition(":")
-        if not folder.strip():
+        name, _, rest = line.partition(":")
+        if not name.strip():
             continue
-        direct, _, interface = rest.partition("|")
-        links[folder.strip()] = layers_of(direct.strip())
-        passed_on[folder.strip()] = layers_of(interface.strip())
-    return links, passed_on
+        direct, _, rest = rest.partition("|")
+        links[name.strip()] = layers_of(direct.strip())
+        rest_of[name.strip()] = rest.strip()
+    return links, rest_of
 
 
-def reach(links, passed_on, folder):
-    """Everything a folder's library links, directly or through others."""
-    seen, todo = set(), list(links.get(folder, ()))
+def reach(links, passed_on, uses):
+    """Everything reached from these links, directly or through others."""
+    seen, todo = set(), list(uses)
     while todo:
         used = todo.pop()
         if used not in seen:
@@ -85,7 +154,7 @@ def reach(links, passed_on, folder):
 
 
 def arrow_fault(folder, used):
-    if used in ALLOWED.get(folder, set()):
+    if used == folder or used in ALLOWED.get(folder, set()):
         return None
     why = WHY.get(used)
     if used in WINDOWS and folder not in WINDOWS:
@@ -93,17 +162,235 @@ def arrow_fault(folder, used):
     return f"forbidden arrow {folder} -> {used}" + (f" ({why})" if why else "")
 
 
-def used_by_include(header, folders):
-    if QT_HEADER.match(header):
-        return QT
-    first = header.split("/")[0]
-    return first if "/" in header and first in folders else None
+class Tree:
+    """The source files of src/ and tests/, and where their includes lead."""
+
+    def __init__(self, src):
+        self.src, self.tests = src, src.parent / "tests"
+        self.top = src.parent
+        self.lines = {}
+
+    def text_lines(self, path):
+        if path not in self.lines:
+            self.lines[path] = path.read_text(errors="replace").splitlines()
+        return self.lines[path]
+
+    def includes(self, path):
+        """(line number, header as written, file it is in our tree or
+        None) for each include of the file."""
+        for number, text in enumerate(self.text_lines(path), 1):
+            match = INCLUDE.match(text)
+            if not match:
+                continue
+            quoted, header = match.group(1) == '"', match.group(2)
+            bases = ([path.parent] if quoted else []) + [self.src, self.tests]
+            found = next((c for c in ((base / header).resolve() for base in bases) if c.is_file()), None)
+            if found is None and quoted:
+                # A header not written yet (or generated) still says where
+                # it would be: "../app/X.h" beside the file, "app/X.h" in src/.
+                beside = header.startswith(("./", "../"))
+                found = ((path.parent if beside else self.src) / header).resolve()
+            yield number, header, found
+
+    def folder_of(self, path):
+        """("src" or "tests", first folder below it) for a file of ours."""
+        for root in (self.src, self.tests):
+            if path.is_relative_to(root) and len(path.relative_to(root).parts) > 1:
+                return root.name, path.relative_to(root).parts[0]
+        return None, None
+
+    def used_by(self, header, found):
+        """The layer an include uses: Qt, or the folder of src/ it is in."""
+        root, folder = self.folder_of(found) if found else (None, None)
+        if root == "src" and (self.src / folder).is_dir():
+            return folder
+        return QT if root is None and QT_HEADER.match(header) else None
+
+    def where(self, path, number):
+        return f"{path.relative_to(self.top)}:{number}"
+
+
+def source_files(folder):
+    return [p for p in sorted(folder.rglob("*")) if p.suffix in (".h", ".cpp") and p.is_file()]
+
+
+def check_src(tree, folders, graph, passed_on, faults):
+    for folder in folders:
+        if folder not in ALLOWED or folder not in graph:
+            continue
+        reachable = reach(graph, passed_on, graph[folder])
+        for path in source_files(tree.src / folder):
+            for number, header, found in tree.includes(path):
+                used = tree.used_by(header, found)
+                if used is None or used == folder:
+                    continue
+                where = f"{tree.where(path, number)}: includes {header}"
+                fault = arrow_fault(folder, used)
+                if fault:
+                    faults.append(f"{where}: {fault}")
+                elif used not in reachable:
+                    faults.append(f"{where}: {folder} does not link {used} (arrow {folder} -> {used})")
+
+
+def check_declarations(tree, folders, faults, known_seen):
+    defined_in = {}
+    for folder in folders:
+        for path in source_files(tree.src / folder):
+            for name in DEFINITION.findall("\n".join(tree.text_lines(path))):
+                defined_in.setdefault(name, set()).add(folder)
+    for folder in folders:
+        if folder not in ALLOWED:
+            continue
+        for path in source_files(tree.src / folder):
+            text = "\n".join(tree.text_lines(path))
+            for match in DECLARATION.finditer(text):
+                name = match.group(1)
+                homes = {QT} if QT_CLASS.match(name) else defined_in.get(name, set())
+                faults_here = [arrow_fault(folder, home) for home in sorted(homes)]
+                # A name defined in several folders is refused only when no
+                # folder that defines it may be used.
+                if not homes or not all(faults_here):
+                    continue
+                file = str(path.relative_to(tree.top))
+                if (file, name) in KNOWN_DECLARATIONS:
+                    known_seen.add((file, name))
+                    continue
+                number = text.count("\n", 0, match.start(1)) + 1
+                faults.append(f"{tree.where(path, number)}: declares {name}: {faults_here[0]}")
+
+
+def unit_graph(tree, folders):
+    """{unit: units whose header it includes}, a unit being "folder/Name"."""
+    edges = {}
+    for folder in folders:
+        for path in source_files(tree.src / folder):
+            unit = f"{folder}/{path.stem}"
+            edges.setdefault(unit, set())
+            for _, _, found in tree.includes(path):
+                root, used = tree.folder_of(found) if found else (None, None)
+                if root == "src" and found.suffix == ".h":
+                    other = f"{used}/{found.stem}"
+                    if other != unit:
+                        edges[unit].add(other)
+    return edges
+
+
+def circles(edges):
+    """The strongly connected sets of more than one unit (Tarjan)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(unit):
+        index[unit] = low[unit] = len(index)
+        stack.append(unit)
+        on_stack.add(unit)
+        for other in sorted(edges.get(unit, ())):
+            if other not in index:
+                visit(other)
+                low[unit] = min(low[unit], low[other])
+            elif other in on_stack:
+                low[unit] = min(low[unit], index[other])
+        if low[unit] == index[unit]:
+            members = set()
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                members.add(member)
+                if member == unit:
+                    break
+            if len(members) > 1:
+                found.append(members)
+
+    sys.setrecursionlimit(10000)
+    for unit in sorted(edges):
+        if unit not in index:
+            visit(unit)
+    return sorted(found, key=sorted)
+
+
+def shortest_circle(edges, members):
+    """A shortest way from the first member back to itself, inside the set."""
+    start = min(members)
+    paths, todo = {start: [start]}, [start]
+    while todo:
+        unit = todo.pop(0)
+        for other in sorted(edges[unit] & members):
+            if other == start:
+                return paths[unit] + [start]
+            if other not in paths:
+                paths[other] = paths[unit] + [other]
+                todo.append(other)
+    return [start]
+
+
+def describe_circle(edges, members):
+    way = shortest_circle(edges, members)
+    text = " -> ".join(way)
+    if len(members) > len(way) - 1:
+        text += f" (a circle of {len(members)} units: {', '.join(sorted(members))})"
+    return text
+
+
+def check_circles(tree, folders, faults, known_seen):
+    edges = unit_graph(tree, folders)
+    for members in circles(edges):
+        known = [i for i, kept in enumerate(KNOWN_CIRCLES) if members <= kept]
+        if known:
+            known_seen.add(known[0])
+            continue
+        faults.append(f"include circle: {describe_circle(edges, members)}")
+
+
+def check_tests(tree, test_graph, test_sources, graph, passed_on, faults, known_seen):
+    for target, links in sorted(test_graph.items()):
+        _, _, test_folder = target.partition("@")
+        layer = TESTS_OF.get(test_folder, test_folder)
+        if layer not in ALLOWED:
+            faults.append(f"tests/{test_folder}: a test folder the layers do not know; give it a place in {__file__}")
+            continue
+
+        def refused(used):
+            fault = arrow_fault(layer, used)
+            if fault and (test_folder, used) in KNOWN_TEST_ARROWS:
+                known_seen.add((test_folder, used))
+                return None
+            return fault and f"the tests of {layer} use {layer} and what it may use: {fault}"
+
+        for used in sorted(links):
+            fault = refused(used)
+            if fault:
+                faults.append(f"tests/{test_folder}/CMakeLists.txt: {target.partition('@')[0]} links {used}: {fault}")
+        reachable = reach(graph, passed_on, links) | links
+        seen = set()
+        todo = [pathlib.Path(p).resolve() for p in test_sources[target].split(";") if p]
+        while todo:
+            path = todo.pop()
+            if path in seen or tree.folder_of(path)[0] != "tests" or not path.is_file():
+                continue
+            seen.add(path)
+            for number, header, found in tree.includes(path):
+                where = f"{tree.where(path, number)}: includes {header}"
+                if found and tree.folder_of(found)[0] == "tests":
+                    # A test helper, this folder's or another's, is judged
+                    # by what it includes in turn.
+                    todo.append(found)
+                    continue
+                used = tree.used_by(header, found)
+                if used is None:
+                    continue
+                fault = refused(used)
+                if fault:
+                    faults.append(f"{where} (in {target}): {fault}")
+                elif used not in reachable:
+                    faults.append(f"{where} (in {target}): the test does not link {used}")
 
 
 def main():
-    src, graph_file = pathlib.Path(sys.argv[1]), sys.argv[2]
-    graph, passed_on = read_graph(graph_file)
+    src, graph_file, test_graph_file = pathlib.Path(sys.argv[1]).resolve(), sys.argv[2], sys.argv[3]
+    graph, rest = read_graph(graph_file)
+    passed_on = {folder: layers_of(text) for folder, text in rest.items()}
+    test_graph, test_sources = read_graph(test_graph_file)
     folders = sorted(p.name for p in src.iterdir() if p.is_dir())
+    tree = Tree(src)
     faults = []
 
     for folder in folders:
@@ -117,27 +404,24 @@ def main():
             if fault:
                 faults.append(f"src/{folder}/CMakeLists.txt: {folder} links {used}: {fault}")
 
-    for folder in folders:
-        if folder not in ALLOWED or folder not in graph:
-            continue
-        reachable = reach(graph, passed_on, folder)
-        for path in sorted((src / folder).rglob("*")):
-            if path.suffix not in (".h", ".cpp"):
-                continue
-            for number, text in enumerate(path.read_text(errors="replace").splitlines(), 1):
-                match = INCLUDE.match(text)
-                if not match:
-                    continue
-                header = match.group(1)
-                used = used_by_include(header, folders)
-                if used is None or used == folder:
-                    continue
-                where = f"{path.relative_to(src.parent)}:{number}: includes {header}"
-                fault = arrow_fault(folder, used)
-                if fault:
-                    faults.append(f"{where}: {fault}")
-                elif used not in reachable:
-                    faults.append(f"{where}: {folder} does not link {used} (arrow {folder} -> {used})")
+    check_src(tree, folders, graph, passed_on, faults)
+    seen_declarations, seen_circles, seen_test_arrows = set(), set(), set()
+    check_declarations(tree, folders, faults, seen_declarations)
+    check_circles(tree, folders, faults, seen_circles)
+    check_tests(tree, test_graph, test_sources, graph, passed_on, faults, seen_test_arrows)
+
+    for file, name in sorted(KNOWN_DECLARATIONS - seen_declarations):
+        if (tree.top / file).is_file():
+            faults.append(f"{__file__}: {file} no longer declares {name}: take it from KNOWN_DECLARATIONS")
+    for number, kept in enumerate(KNOWN_CIRCLES):
+        still_there = all(any((src / f"{unit}{suffix}").is_file() for suffix in (".h", ".cpp")) for unit in kept)
+        if number not in seen_circles and still_there:
+            faults.append(f"{__file__}: {', '.join(sorted(kept))} no longer include each other:"
+                          " take them from KNOWN_CIRCLES")
+    tested = {target.partition("@")[2] for target in test_graph}
+    for test_folder, used in sorted(KNOWN_TEST_ARROWS - seen_test_arrows):
+        if test_folder in tested:
+            faults.append(f"{__file__}: the tests of {test_folder} no longer use {used}: take it from KNOWN_TEST_ARROWS")
 
     for fault in faults:
         print(fault)
