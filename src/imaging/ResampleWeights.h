@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/Resize.h"
+#include "imaging/Filter.h"
 
 namespace imaging {
 

@@ -1,10 +1,9 @@
 #pragma once
 #include "Image.h"
 #include "Status.h"
+#include "imaging/Filter.h"
 
 namespace imaging {
-
-enum class Filter { Linear, Cubic, Lanczos, Box, Nearest };
 
 // Resamples `src` to width x height (each at least 1). Reductions are
 // antialiased (the kernel's support widens with the scale factor); pixels

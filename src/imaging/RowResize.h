@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/Filter.h"
 #include "imaging/Image.h"
 #include "imaging/ResampleWeights.h"
-#include "imaging/Resize.h"
 #include "imaging/Status.h"
 
 namespace imaging {

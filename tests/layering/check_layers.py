@@ -83,9 +83,6 @@ KNOWN_CIRCLES = [
         "toolkit/ReportDialog",
         "toolkit/WinControl",
     },
-    # The resize and its weights share one enum; this goes with the
-    # rewrite of the resize.
-    {"imaging/Resize", "imaging/ResampleWeights"},
 ]
 
 # Declarations of a layer above kept for now, as (file, class): the window
