@@ -6,6 +6,7 @@
 // copy, mounted, must hold every photo as it was, or converted with its
 // backup: never an empty file, never a lost original.
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/loop.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -98,7 +99,12 @@ struct PowerCutCase {
     // Power cuts during the run too, one as each image ends, while the next
     // one's converter may be writing. The photos are on the disk before the
     // run then; otherwise they were copied there just before, as from a
-    // camera's card, and are not on disk yet either.
+    // camera's card, and are not on disk yet either. A copy of the backing
+    // file made while the disk is written is no state any disk could be in
+    // (some blocks from before a write, some from after), so each of these
+    // is taken with the file system frozen: writers wait, and what they
+    // wrote so far is on the disk. The power cut that loses unflushed
+    // writes is the one after the run.
     bool duringTheRun = false;
 };
 
@@ -138,11 +144,16 @@ protected:
     }
 
     // The disk as it stands now, unflushed writes lost: a copy of its
-    // backing file, made at once.
-    std::string Snapshot()
+    // backing file, made at once; frozen, everything written so far is on it.
+    std::string Snapshot(bool frozen = false)
     {
         const std::string copy = work / ("snapshot" + std::to_string(++snapshotCount_) + ".img");
+        const sys::Descriptor disk(::open(live.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const bool freeze = frozen && ::ioctl(disk.fd(), FIFREEZE, 0) == 0;
+        EXPECT_EQ(freeze, frozen) << "cannot freeze the file system: " << std::strerror(errno);
         fs::copy_file(image, copy);
+        if (freeze)
+            ::ioctl(disk.fd(), FITHAW, 0);
         return copy;
     }
 
@@ -211,7 +222,7 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
         std::function<bool()> snapshotAtEachImage = [&] {
             if (FStatus->Processed() != lastSeen && FStatus->Processed() > 0) {
                 lastSeen = FStatus->Processed();
-                snapshots.push_back(Snapshot());
+                snapshots.push_back(Snapshot(true));
             }
             return false;
         };
