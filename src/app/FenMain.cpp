@@ -225,7 +225,7 @@ void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
 
 void TFMain::Restaurer1Click(tk::TComponent*)
 {
-    RestoreOriginals(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), *this,
+    RestoreOriginals(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), *this, *FStatus,
                      [this] { DisableRunCommands(); });
 }
 
@@ -248,7 +248,8 @@ void TFMain::DisableRunCommands()
 
 void TFMain::Button1Click(tk::TComponent*)
 {
-    RunBatch(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), *this, [this] { DisableRunCommands(); });
+    RunBatch(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), *this, *FStatus,
+             [this] { DisableRunCommands(); });
 }
 
 void TFMain::Button2Click(tk::TComponent*) { FConfig->ShowModal(); }

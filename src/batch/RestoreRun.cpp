@@ -13,7 +13,6 @@
 #include "batch/RestoreImage.h"
 #include "batch/RowHold.h"
 #include "batch/RunInProgress.h"
-#include "state/RunState.h"
 #include "system/Descriptor.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -24,23 +23,23 @@ namespace {
 using Outcome = TRestoreResult::Outcome;
 
 // "Annuler", or the program is ending.
-bool Stopping()
+bool Stopping(const TFStatus& progress)
 {
     const tk::TApplication* application = tk::Application();
-    return FStatus->CancelRequested() || (application && application->Terminated());
+    return progress.CancelRequested() || (application && application->Terminated());
 }
 
 // Waits, the window alive, while "Pause" holds; "Reprendre" or "Annuler"
 // end the wait.
-void WaitWhilePaused()
+void WaitWhilePaused(TFStatus& progress)
 {
-    while (FStatus->PauseRequested() && !Stopping()) {
+    while (progress.PauseRequested() && !Stopping(progress)) {
         QEventLoop loop;
-        FStatus->OnPauseChanged = [&loop](bool) { loop.quit(); };
-        FStatus->OnCancel = [&loop] { loop.quit(); };
+        progress.OnPauseChanged = [&loop](bool) { loop.quit(); };
+        progress.OnCancel = [&loop] { loop.quit(); };
         loop.exec();
-        FStatus->OnPauseChanged = nullptr;
-        FStatus->OnCancel = nullptr;
+        progress.OnPauseChanged = nullptr;
+        progress.OnCancel = nullptr;
     }
 }
 
@@ -76,7 +75,7 @@ void Report(const Tally& tally, std::chrono::steady_clock::duration duration, bo
 } // namespace
 
 void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
-                      tk::TForm& mainWindow, const std::function<void()>& disableCommands)
+                      tk::TForm& mainWindow, TFStatus& progress, const std::function<void()>& disableCommands)
 {
     if (!NoRunInProgress())
         return;
@@ -91,10 +90,10 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
     const auto started = std::chrono::steady_clock::now();
     disableCommands();
     mainWindow.Hide();
-    FStatus->BeginRun();
-    FStatus->Show();
+    progress.BeginRun();
+    progress.Show();
     const int total = static_cast<int>(rows.size());
-    FStatus->BeginPass(TPass::Restore, total);
+    progress.BeginPass(TPass::Restore, total);
 
     const sys::Descriptor rootFolder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const int rootError = errno;
@@ -109,8 +108,8 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
         folder = sys::Descriptor();
     };
     for (const TBatchRow& row : rows) {
-        WaitWhilePaused();
-        if (Stopping())
+        WaitWhilePaused(progress);
+        if (Stopping(progress))
             break;
         TRowHold hold;
         errno = rootError;
@@ -140,18 +139,18 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
             break;
         }
         ++done;
-        FStatus->ShowImageDone(TPass::Restore, done, total - done);
+        progress.ShowImageDone(TPass::Restore, done, total - done);
         // The window paints and its buttons act between two images.
         if (tk::Application())
             tk::Application()->ProcessMessages();
     }
     flushFolder();
-    const bool completed = !Stopping();
-    FStatus->EndRun();
+    const bool completed = !Stopping(progress);
+    progress.EndRun();
     if (completed) {
-        FStatus->FinishPass(TPass::Restore);
+        progress.FinishPass(TPass::Restore);
         mainWindow.Show();
-        FStatus->Hide();
+        progress.Hide();
     }
     if (const tk::TApplication* application = tk::Application(); !application || !application->Terminated())
         Report(tally, std::chrono::steady_clock::now() - started, completed);

@@ -19,21 +19,24 @@ namespace {
 // long as this lives, whichever way the call ends.
 class ProgressFollowsRun {
 public:
-    explicit ProgressFollowsRun(TBatchRun& run)
+    ProgressFollowsRun(TBatchRun& run, TFStatus& progress) : progress_(progress)
     {
-        FStatus->BeginRun();
+        progress.BeginRun();
         QObject::connect(&run, &TBatchRun::PassBegun, &run,
-                         [](TPass pass, int total) { FStatus->BeginPass(pass, total); });
-        QObject::connect(&run, &TBatchRun::ImageEnded, &run, [](TPass pass, int processed, int remaining) {
-            FStatus->ShowImageDone(pass, processed, remaining);
+                         [&progress](TPass pass, int total) { progress.BeginPass(pass, total); });
+        QObject::connect(&run, &TBatchRun::ImageEnded, &run, [&progress](TPass pass, int processed, int remaining) {
+            progress.ShowImageDone(pass, processed, remaining);
         });
-        QObject::connect(&run, &TBatchRun::PassEnded, &run, [](TPass pass) { FStatus->FinishPass(pass); });
-        FStatus->OnPauseChanged = [&run](bool paused) { run.SetPaused(paused); };
-        FStatus->OnCancel = [&run] { run.Cancel(); };
+        QObject::connect(&run, &TBatchRun::PassEnded, &run, [&progress](TPass pass) { progress.FinishPass(pass); });
+        progress.OnPauseChanged = [&run](bool paused) { run.SetPaused(paused); };
+        progress.OnCancel = [&run] { run.Cancel(); };
     }
-    ~ProgressFollowsRun() { FStatus->EndRun(); }
+    ~ProgressFollowsRun() { progress_.EndRun(); }
     ProgressFollowsRun(const ProgressFollowsRun&) = delete;
     ProgressFollowsRun& operator=(const ProgressFollowsRun&) = delete;
+
+private:
+    TFStatus& progress_;
 };
 
 void ReportEnd(const TRunOutcome& outcome)
@@ -60,7 +63,7 @@ void ReportEnd(const TRunOutcome& outcome)
 } // namespace
 
 void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
-              const std::function<void()>& disableCommands)
+              TFStatus& progress, const std::function<void()>& disableCommands)
 {
     if (!NoRunInProgress())
         return;
@@ -81,19 +84,19 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSe
     ConverterPath = ConverterLocation();
     TBatchRun run(std::move(rows), root, settings, ConverterPath);
     {
-        const ProgressFollowsRun progress(run);
+        const ProgressFollowsRun follows(run, progress);
         disableCommands();
         mainWindow.Hide();
-        FStatus->Show();
-        run.Start(FStatus->PauseRequested());
+        progress.Show();
+        run.Start(progress.PauseRequested());
         run.Exec();
     }
     const TRunOutcome& outcome = run.Outcome();
     // "Annuler" has shown the main window and closed this one already.
     if (outcome.completed) {
-        NotifyRunEnded({outcome.duration, FStatus->Widget()->isActiveWindow(), images, outcome.conversionFailures});
+        NotifyRunEnded({outcome.duration, progress.Widget()->isActiveWindow(), images, outcome.conversionFailures});
         mainWindow.Show();
-        FStatus->Hide();
+        progress.Hide();
     }
     // A program that is ending has no one to tell.
     if (const tk::TApplication* application = tk::Application(); !application || !application->Terminated())

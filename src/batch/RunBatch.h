@@ -9,14 +9,15 @@
 namespace tk {
 class TForm;
 }
+class TFStatus;
 
 // What "Traiter" starts: the settings checked, then a batch run (see
-// TBatchRun) over the rows, shown in the progress window, whose "Pause" and
-// "Annuler" it follows; the main window is hidden meanwhile (its commands
-// greyed first, by disableCommands). Returns once the run has ended, which
-// after "Annuler" is once the converters under way have: the main window is
-// back, and one box sums the run up (the time taken, the images converted,
-// found done, left to another instance and failed, each failure named
-// once). Only one run exists at a time.
+// TBatchRun) over the rows, shown in the progress window `progress`, whose
+// "Pause" and "Annuler" it follows; the main window is hidden meanwhile
+// (its commands greyed first, by disableCommands). Returns once the run has
+// ended, which after "Annuler" is once the converters under way have: the
+// main window is back, and one box sums the run up (the time taken, the
+// images converted, found done, left to another instance and failed, each
+// failure named once). Only one run exists at a time.
 void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
-              const std::function<void()>& disableCommands);
+              TFStatus& progress, const std::function<void()>& disableCommands);
