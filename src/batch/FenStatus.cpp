@@ -79,16 +79,14 @@ tk::TProgressBar* TFStatus::NewBar(tk::TGroupBox* group, const char* name)
 
 TFStatus::PassControls TFStatus::Controls(TPass pass) const
 {
-    if (pass == TPass::Restore)
-        return {GroupBox1,
-                Label1,
-                Label2,
-                Label3,
-                ProgressBar1,
-                QStringLiteral("Traitement des grandes images"),
-                QStringLiteral("Restauration des originaux en cours..."),
-                QStringLiteral("Restauration des originaux en pause"),
-                QStringLiteral("Restauration des originaux terminée")};
+    if (pass == TPass::Restore) {
+        // The first group's controls, under captions of their own.
+        PassControls restore = Controls(TPass::LargeImages);
+        restore.running = QStringLiteral("Restauration des originaux en cours...");
+        restore.paused = QStringLiteral("Restauration des originaux en pause");
+        restore.finished = QStringLiteral("Restauration des originaux terminée");
+        return restore;
+    }
     if (pass == TPass::LargeImages)
         return {GroupBox1,
                 Label1,

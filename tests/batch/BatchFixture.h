@@ -1,7 +1,9 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,23 @@ inline bool Exists(const std::string& path)
 }
 
 using testing_support::Tree;
+
+// Every file under the folder with its bytes (a link by its target's name).
+inline std::map<std::string, converter::test::Bytes> ContentsOf(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, converter::test::Bytes> contents;
+    for (const std::string& entry : Tree(folder)) {
+        const fs::path path = folder + "/" + entry;
+        if (fs::is_symlink(path)) {
+            const std::string target = fs::read_symlink(path).string();
+            contents[entry] = converter::test::Bytes(target.begin(), target.end());
+        } else if (fs::is_regular_file(path)) {
+            contents[entry] = converter::test::ReadBytes(path);
+        }
+    }
+    return contents;
+}
 
 // The picture's size, decoded.
 inline std::pair<int, int> SizeOf(const std::string& path)
@@ -93,15 +112,17 @@ protected:
         List(full.substr(0, slash), full.substr(slash + 1));
     }
 
-    // The "Erreur" boxes shown so far.
-    std::vector<QString> ErrorTexts() const
+    // The texts of the boxes of that title shown so far.
+    std::vector<QString> BoxTexts(const QString& title) const
     {
         std::vector<QString> texts;
         for (const auto& box : boxes.boxes)
-            if (box.title == "Erreur")
+            if (box.title == title)
                 texts.push_back(box.text);
         return texts;
     }
+    std::vector<QString> ErrorTexts() const { return BoxTexts(QStringLiteral("Erreur")); }
+    std::vector<QString> InformationTexts() const { return BoxTexts(QStringLiteral("Information")); }
 
     // Runs "Traiter" while the steps are tried in turn on every pass of the
     // message loop that the run allows (its waits and its pause): a step

@@ -60,15 +60,6 @@ protected:
         return same;
     }
 
-    std::map<std::string, Bytes> Contents() const
-    {
-        std::map<std::string, Bytes> contents;
-        for (const std::string& entry : Tree(disk))
-            if (fs::is_regular_file(disk + "/" + entry))
-                contents[entry] = ReadBytes(disk + "/" + entry);
-        return contents;
-    }
-
     testing_support::TempFolder work;
     const std::string image = work / "disk.img";
     const std::string disk = work / "disk";
@@ -117,7 +108,7 @@ TEST_P(EveryDisk, ARunKeepsEveryOriginalAndASecondRunChangesNothing)
         EXPECT_NE(fs::path(entry).filename().string().front(), '.') << entry << ": a temporary file is left";
 
     // The second run, with what the first one made listed too.
-    const std::map<std::string, Bytes> first = Contents();
+    const std::map<std::string, Bytes> first = ContentsOf(disk);
     FMain->ListView1->Clear();
     boxes.boxes.clear();
     List(disk + "/", "A.JPG");
@@ -127,7 +118,7 @@ TEST_P(EveryDisk, ARunKeepsEveryOriginalAndASecondRunChangesNothing)
     }
     List(disk + "/sub/", "c.jpg");
     Traiter();
-    EXPECT_EQ(Contents(), first);
+    EXPECT_EQ(ContentsOf(disk), first);
     EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
 }
 

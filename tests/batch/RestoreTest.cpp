@@ -15,15 +15,6 @@ namespace fs = std::filesystem;
 using converter::test::Bytes;
 using converter::test::ReadBytes;
 
-std::map<std::string, Bytes> Contents(const std::string& folder)
-{
-    std::map<std::string, Bytes> contents;
-    for (const std::string& entry : Tree(folder))
-        if (fs::is_regular_file(folder + "/" + entry))
-            contents[entry] = ReadBytes(folder + "/" + entry);
-    return contents;
-}
-
 class Restore : public BatchFixture {
 protected:
     void Restaurer()
@@ -44,7 +35,7 @@ TEST_F(Restore, TakesBackARunInEveryModeWithBackups)
         Jpeg("a.jpg", 200, 100);
         Jpeg("b.jpeg", 120, 100);
         Tga("sub/c.tga", 100, 200);
-        const std::map<std::string, Bytes> originals = Contents(photos.path());
+        const std::map<std::string, Bytes> originals = ContentsOf(photos.path());
         FConfig->RadioButtonPNG->SetChecked(png);
         FConfig->RadioButtonJPEG->SetChecked(!png);
         FMain->ListView1->Clear();
@@ -52,10 +43,10 @@ TEST_F(Restore, TakesBackARunInEveryModeWithBackups)
             ListFile(name);
         Traiter();
         ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
-        ASSERT_NE(Contents(photos.path()), originals);
+        ASSERT_NE(ContentsOf(photos.path()), originals);
 
         Restaurer();
-        EXPECT_EQ(Contents(photos.path()), originals);
+        EXPECT_EQ(ContentsOf(photos.path()), originals);
         EXPECT_EQ(Tree(photos.path()),
                   (std::vector<std::string>{"a.jpg", "b.jpeg", "sub", "sub/c.tga", "sub/thumbnail", "thumbnail"}))
             << "the thumbnail folders stay, emptied";
@@ -84,13 +75,13 @@ TEST_F(Restore, NeverTouchesWhatItCannotTakeBack)
     FConfig->CheckBox4->SetChecked(false);
     Traiter();
     Jpeg("Original_swapped.jpg", 50, 50); // another picture under the backup's name
-    const std::map<std::string, Bytes> before = Contents(photos.path());
+    const std::map<std::string, Bytes> before = ContentsOf(photos.path());
 
     FMain->ListView1->Clear();
     for (const char* name : {"mine.jpg", "deleted.jpg", "swapped.jpg"})
         ListFile(name);
     Restaurer();
-    EXPECT_EQ(Contents(photos.path()), before);
+    EXPECT_EQ(ContentsOf(photos.path()), before);
     const QString text = LastBoxText();
     EXPECT_EQ(boxes.boxes.back().title, "Erreur");
     EXPECT_TRUE(text.contains("\n0 image(s) restaurée(s)\n")) << text.toStdString();
@@ -129,7 +120,7 @@ TEST_F(Restore, StopsAtAnnulerDuringItsPause)
     ListFile("a.jpg");
     ListFile("b.jpg");
     Traiter();
-    const std::map<std::string, Bytes> converted = Contents(photos.path());
+    const std::map<std::string, Bytes> converted = ContentsOf(photos.path());
     FStatus->Button2->Click(); // "Pause", before the restore begins
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [] {
@@ -139,7 +130,7 @@ TEST_F(Restore, StopsAtAnnulerDuringItsPause)
     cancel.start(5);
     Restaurer();
     cancel.stop();
-    EXPECT_EQ(Contents(photos.path()), converted);
+    EXPECT_EQ(ContentsOf(photos.path()), converted);
     EXPECT_TRUE(boxes.boxes.empty()) << "a cancelled restore that met no failure says nothing";
     FStatus->Button2->Click(); // "Reprendre", for the tests after this one
 }

@@ -20,28 +20,8 @@ namespace fs = std::filesystem;
 using converter::test::Bytes;
 using converter::test::ReadBytes;
 
-// Every file under the folder with its bytes (links by their target).
-std::map<std::string, Bytes> Contents(const std::string& folder)
-{
-    std::map<std::string, Bytes> contents;
-    for (const std::string& entry : Tree(folder))
-        if (const fs::path path = folder + "/" + entry; fs::is_symlink(path))
-            contents[entry] = Bytes(fs::read_symlink(path).string().begin(), fs::read_symlink(path).string().end());
-        else if (fs::is_regular_file(path))
-            contents[entry] = ReadBytes(path);
-    return contents;
-}
-
 class SecondRun : public BatchFixture {
 protected:
-    std::vector<QString> InformationTexts() const
-    {
-        std::vector<QString> texts;
-        for (const auto& box : boxes.boxes)
-            if (box.title == "Information")
-                texts.push_back(box.text);
-        return texts;
-    }
     void ListAgain(const std::vector<std::string>& names)
     {
         FMain->ListView1->Clear();
@@ -83,7 +63,7 @@ TEST_F(SecondRun, ChangesNoByteInAnyMode)
         ListAgain({"a.jpg", "b.jpeg", "c.tga"});
         Traiter();
         ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
-        const std::map<std::string, Bytes> first = Contents(photos.path());
+        const std::map<std::string, Bytes> first = ContentsOf(photos.path());
 
         std::vector<std::string> listed;
         for (const char* name : {"a.jpg", "b.jpeg", "b.jpg", "c.tga", "c.jpg"})
@@ -91,7 +71,7 @@ TEST_F(SecondRun, ChangesNoByteInAnyMode)
                 listed.push_back(name);
         ListAgain(listed);
         Traiter();
-        EXPECT_EQ(Contents(photos.path()), first);
+        EXPECT_EQ(ContentsOf(photos.path()), first);
         if (listed.empty())
             continue; // a PNG run left no picture that a scan lists
         ASSERT_EQ(InformationTexts().size(), 1u);
@@ -158,13 +138,13 @@ TEST_F(SecondRun, AFolderSwappedForALinkSendsNothingElsewhere)
     Jpeg("d/e/x.jpg", 200, 100);
     Jpeg("kept.jpg", 200, 100);
     converter::test::WriteBytes(elsewhere / "x.jpg", converter::test::JpegFixture(200, 100));
-    const std::map<std::string, Bytes> before = Contents(elsewhere.path());
+    const std::map<std::string, Bytes> before = ContentsOf(elsewhere.path());
     FMain->ScruteDossier1->Dossier = photos.path();
     ListAgain({"d/e/x.jpg", "kept.jpg"});
     fs::rename(photos / "d/e", photos / "d/e2");
     fs::create_directory_symlink(elsewhere.path(), photos / "d/e");
     Traiter();
-    EXPECT_EQ(Contents(elsewhere.path()), before);
+    EXPECT_EQ(ContentsOf(elsewhere.path()), before);
     EXPECT_EQ(SizeOf(photos / "kept.jpg"), std::make_pair(64, 32));
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
