@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QStringList>
@@ -21,6 +22,8 @@
 namespace {
 
 using Outcome = TRestoreResult::Outcome;
+
+constexpr qint64 kPumpEveryMs = 20;
 
 // "Annuler", or the program is ending.
 bool Stopping(const TFStatus& progress)
@@ -107,6 +110,8 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
             FlushRestoredFolder(folder.fd());
         folder = sys::Descriptor();
     };
+    QElapsedTimer sincePumped;
+    sincePumped.start();
     for (const TBatchRow& row : rows) {
         WaitWhilePaused(progress);
         if (Stopping(progress))
@@ -140,9 +145,13 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
         }
         ++done;
         progress.ShowImageDone(TPass::Restore, done, total - done);
-        // The window paints and its buttons act between two images.
-        if (tk::Application())
+        // The window paints and its buttons act between two images, a few
+        // dozen times a second: a restore takes about a millisecond an image,
+        // and a paint after each would take as long again.
+        if (tk::Application() && sincePumped.hasExpired(kPumpEveryMs)) {
             tk::Application()->ProcessMessages();
+            sincePumped.restart();
+        }
     }
     flushFolder();
     const bool completed = !Stopping(progress);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -68,22 +71,45 @@ private:
     std::string_view text_;
 };
 
-// The file's bytes at `offset`, all of them or false.
-bool ReadAt(int fd, std::uint64_t offset, void* into, std::size_t size)
-{
-    auto* bytes = static_cast<std::uint8_t*>(into);
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        offset += static_cast<std::uint64_t>(n);
-        size -= static_cast<std::size_t>(n);
+// The file's headers, read through one buffer of its first bytes (where a
+// picture's headers nearly always all stand) and read again only beyond it.
+class HeaderReader {
+public:
+    explicit HeaderReader(int fd) : fd_(fd)
+    {
+        const ssize_t n = ::pread(fd, first_.data(), first_.size(), 0);
+        held_ = n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    return true;
-}
+
+    // The bytes at `offset`, all of them or false.
+    bool ReadAt(std::uint64_t offset, void* into, std::size_t size) const
+    {
+        auto* bytes = static_cast<std::uint8_t*>(into);
+        if (offset < held_) {
+            const std::size_t here = std::min<std::uint64_t>(size, held_ - offset);
+            std::memcpy(bytes, first_.data() + offset, here);
+            bytes += here;
+            offset += here;
+            size -= here;
+        }
+        while (size > 0) {
+            const ssize_t n = ::pread(fd_, bytes, size, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            bytes += n;
+            offset += static_cast<std::uint64_t>(n);
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+    std::array<std::uint8_t, 64 * 1024> first_{};
+    std::size_t held_ = 0;
+};
 
 unsigned Big16(const std::uint8_t* p) { return unsigned(p[0]) << 8 | p[1]; }
 std::uint32_t Big32(const std::uint8_t* p)
@@ -103,12 +129,12 @@ bool IsFrameHeader(unsigned marker)
 }
 
 // The JPEG's segments up to its first scan: its comments and its frame's size.
-bool ReadJpegHeaders(int fd, Found& found)
+bool ReadJpegHeaders(const HeaderReader& file, Found& found)
 {
     std::uint64_t at = 2;
     for (;;) {
         std::uint8_t head[4];
-        if (!ReadAt(fd, at, head, sizeof head) || head[0] != 0xFF)
+        if (!file.ReadAt(at, head, sizeof head) || head[0] != 0xFF)
             return false;
         const unsigned marker = head[1];
         const unsigned length = Big16(head + 2);
@@ -117,13 +143,13 @@ bool ReadJpegHeaders(int fd, Found& found)
         const std::size_t payload = length - 2;
         if (marker == 0xFE && payload <= kMaxMarkBytes && found.text.empty()) {
             std::string text(payload, '\0');
-            if (!ReadAt(fd, at + 4, text.data(), payload))
+            if (!file.ReadAt(at + 4, text.data(), payload))
                 return false;
             if (text.starts_with(kPrefix))
                 found.text = std::move(text);
         } else if (IsFrameHeader(marker) && payload >= 5) {
             std::uint8_t frame[5];
-            if (!ReadAt(fd, at + 4, frame, sizeof frame))
+            if (!file.ReadAt(at + 4, frame, sizeof frame))
                 return false;
             found.height = static_cast<int>(Big16(frame + 1));
             found.width = static_cast<int>(Big16(frame + 3));
@@ -134,12 +160,12 @@ bool ReadJpegHeaders(int fd, Found& found)
 
 // The PNG's chunks up to its first image data: its size and the text chunk
 // of the mark.
-bool ReadPngHeaders(int fd, Found& found)
+bool ReadPngHeaders(const HeaderReader& file, Found& found)
 {
     std::uint64_t at = 8;
     for (;;) {
         std::uint8_t head[8];
-        if (!ReadAt(fd, at, head, sizeof head))
+        if (!file.ReadAt(at, head, sizeof head))
             return false;
         const std::uint32_t length = Big32(head);
         const std::string_view type(reinterpret_cast<const char*>(head + 4), 4);
@@ -147,13 +173,13 @@ bool ReadPngHeaders(int fd, Found& found)
             return true;
         if (type == "IHDR" && length >= 8) {
             std::uint8_t size[8];
-            if (!ReadAt(fd, at + 8, size, sizeof size))
+            if (!file.ReadAt(at + 8, size, sizeof size))
                 return false;
             found.width = static_cast<int>(Big32(size));
             found.height = static_cast<int>(Big32(size + 4));
         } else if (type == "tEXt" && length <= kMaxMarkBytes && found.text.empty()) {
             std::string chunk(length, '\0');
-            if (!ReadAt(fd, at + 8, chunk.data(), length))
+            if (!file.ReadAt(at + 8, chunk.data(), length))
                 return false;
             const std::string_view keyword(kRunMarkPngKeyword, sizeof kRunMarkPngKeyword); // its NUL included
             if (chunk.starts_with(keyword))
@@ -206,11 +232,14 @@ std::optional<RunMark> ReadRunMark(const std::string& path)
     bool read = false;
     struct stat info {};
     std::uint8_t signature[8];
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAt(fd, 0, signature, sizeof signature)) {
-        if (signature[0] == 0xFF && signature[1] == 0xD8)
-            read = ReadJpegHeaders(fd, found);
-        else if (std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0)
-            read = ReadPngHeaders(fd, found);
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const HeaderReader file(fd);
+        if (file.ReadAt(0, signature, sizeof signature)) {
+            if (signature[0] == 0xFF && signature[1] == 0xD8)
+                read = ReadJpegHeaders(file, found);
+            else if (std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0)
+                read = ReadPngHeaders(file, found);
+        }
     }
     ::close(fd);
     if (!read)
