@@ -13,6 +13,7 @@ struct JpegErrorManager {
     jpeg_error_mgr pub; // first member: libjpeg hands back a pointer to it
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool tooManyScans = false; // the jump was ours, not libjpeg's
 };
 
 // Fills `errors` and returns the pointer to store in cinfo.err.
