@@ -234,6 +234,13 @@ out, and so is an XMP packet that -nogps cannot read.
 Exit status: 0 done (nothing printed); 1 the conversion failed (one line
 names the file and the reason; nothing is written); 2 a bad command line
 (one line names the argument; nothing is written).
+
+The error line is "nconvert: E<code> <subject>[ <field>]...: <message>".
+The code is the failure's number; the subject is "<" for the source, ">"
+and the output path for the output, "-" for the command line; the fields
+are the values the message holds (an errno as its number). Subject and
+fields have their control bytes, backslashes, blanks and colons escaped
+(\n, \\, \x20, \x3A...); the English message follows the first ": ".
 )";
 }
 

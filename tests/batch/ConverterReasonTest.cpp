@@ -162,6 +162,11 @@ TEST(FrenchReasonOfTheConverter, CoversWhatItReallySays)
         {{"-o", out, temp / "missing.jpg"}, "fichier ou dossier introuvable"},
         {{"-o", temp / "no/out.jpg", temp / "good.jpg"},
          temp / "no/out.jpg : impossible de créer un fichier dans son dossier : fichier ou dossier introuvable"},
+        // An output path with what the line's head is made of, and a newline.
+        {{"-o", temp / "no: such\nfolder/out.jpg", temp / "good.jpg"},
+         temp /
+             "no: such\\nfolder/out.jpg : impossible de créer un fichier dans son dossier : fichier ou dossier "
+             "introuvable"},
         {{"-q", "abc", "-o", out, temp / "cut.jpg"}, "-q : « abc » n'est pas un nombre entier"},
     };
     for (const auto& c : cases) {
