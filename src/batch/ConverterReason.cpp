@@ -129,7 +129,7 @@ const char* FrenchPattern(Failure code)
     case Failure::JpegSystemError:
         return "JPEG : {0e}";
     case Failure::JpegLibrary:
-        return "{0}"; // LibraryFrench
+        return "{0}"; // its words in French by LibraryFrench
     case Failure::PngTooShort:
         return "PNG : {0} octets de données ne peuvent pas contenir une image de {1} × {2} pixels";
     case Failure::PngPixelLayout:
@@ -141,7 +141,7 @@ const char* FrenchPattern(Failure code)
     case Failure::PngCompressionLevel:
         return "PNG : le niveau de compression doit être de 0 à 9";
     case Failure::PngLibrary:
-        return "{0}"; // LibraryFrench
+        return "{0}"; // its words in French by LibraryFrench
     case Failure::TgaNoData:
         return "TGA : aucune donnée d'image (type d'image 0)";
     case Failure::TgaUnknownType:

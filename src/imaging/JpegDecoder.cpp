@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -59,7 +58,7 @@ boolean FillFromFile(j_decompress_ptr cinfo)
         n = ::read(s.fd, s.buffer, kReadBytes);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
-        std::snprintf(s.errors.message, sizeof s.errors.message, "read error: %s", std::strerror(errno));
+        s.errors.readError = errno;
         std::longjmp(s.errors.jump, 1);
     }
     if (n == 0) {
@@ -184,6 +183,8 @@ Status SessionFailure(const DecodeSession& s)
 {
     if (s.errors.pub.msg_code == JERR_OUT_OF_MEMORY)
         return NotEnoughMemory(s.cinfo.image_width, s.cinfo.image_height);
+    if (s.errors.readError != 0)
+        return Status::Error(Failure::JpegSystemError, {std::to_string(s.errors.readError)});
     if (s.errors.tooManyScans)
         return Status::Error(Failure::JpegTooManyScans, {std::to_string(kMaxJpegScans)});
     return Status::Error(Failure::JpegLibrary, {s.errors.message});

@@ -13,7 +13,9 @@ struct JpegErrorManager {
     jpeg_error_mgr pub; // first member: libjpeg hands back a pointer to it
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    bool tooManyScans = false; // the jump was ours, not libjpeg's
+    // When the jump was ours, not libjpeg's: why.
+    bool tooManyScans = false;
+    int readError = 0; // errno of a failed read
 };
 
 // Fills `errors` and returns the pointer to store in cinfo.err.
