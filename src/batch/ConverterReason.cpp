@@ -129,7 +129,7 @@ const char* FrenchPattern(Failure code)
     case Failure::JpegSystemError:
         return "JPEG : {0e}";
     case Failure::JpegLibrary:
-        return "{0}"; // its words in French by LibraryFrench
+        return "{3}"; // by the name of libjpeg's code, in JpegPattern
     case Failure::PngTooShort:
         return "PNG : {0} octets de données ne peuvent pas contenir une image de {1} × {2} pixels";
     case Failure::PngPixelLayout:
@@ -141,7 +141,7 @@ const char* FrenchPattern(Failure code)
     case Failure::PngCompressionLevel:
         return "PNG : le niveau de compression doit être de 0 à 9";
     case Failure::PngLibrary:
-        return "{0}"; // its words in French by LibraryFrench
+        return "{0}"; // by libpng's words, in PngFrench
     case Failure::TgaNoData:
         return "TGA : aucune donnée d'image (type d'image 0)";
     case Failure::TgaUnknownType:
@@ -196,63 +196,66 @@ const char* FrenchPattern(Failure code)
     return nullptr;
 }
 
-// The words of libjpeg and libpng (passed on as the failure's one field)
-// have no numbers of theirs: their common messages are known by their
-// English, a whole-text pattern, with the French as a format of its groups
-// ($1, $2…). Any other keeps the library's words in a French frame.
-struct LibraryMessage {
+// libjpeg's common messages by the name of their code, in French: a
+// pattern of the failure's fields (the code's name, its two numbers, its
+// English words). Any other keeps libjpeg's words in a French frame.
+const std::pair<const char*, const char*> kJpegMessages[] = {
+    {"JWRN_JPEG_EOF", "fichier JPEG tronqué"},
+    {"JERR_INPUT_EOF", "fichier JPEG tronqué"},
+    {"JERR_INPUT_EMPTY", "JPEG : fichier vide"},
+    {"JERR_NO_SOI", "ce n'est pas un fichier JPEG (il commence par {1x} {2x})"},
+    {"JWRN_HIT_MARKER", "données JPEG endommagées : fin prématurée d'un segment de données"},
+    {"JWRN_HUFF_BAD_CODE", "données JPEG endommagées : code de Huffman erroné"},
+    {"JWRN_ARITH_BAD_CODE", "données JPEG endommagées : code arithmétique erroné"},
+    {"JWRN_BOGUS_ICC", "données JPEG endommagées : marqueur ICC erroné"},
+    {"JWRN_MUST_RESYNC", "données JPEG endommagées : marqueur {1x} trouvé au lieu de RST{2}"},
+    {"JWRN_EXTRANEOUS_DATA", "données JPEG endommagées : {1} octets en trop avant le marqueur {2x}"},
+    {"JERR_SOI_DUPLICATE", "structure de fichier JPEG invalide : deux marqueurs SOI"},
+    {"JERR_SOF_DUPLICATE", "structure de fichier JPEG invalide : deux marqueurs SOF"},
+    {"JERR_SOF_NO_SOS", "structure de fichier JPEG invalide : marqueur SOS manquant"},
+    {"JERR_SOS_NO_SOF", "structure de fichier JPEG invalide : marqueur SOS avant le marqueur SOF"},
+    {"JERR_SOF_UNSUPPORTED", "JPEG : procédé non pris en charge (SOF de type {1x})"},
+    {"JERR_UNKNOWN_MARKER", "JPEG : type de marqueur {1x} non pris en charge"},
+    {"JERR_BAD_LENGTH", "JPEG : longueur de marqueur erronée"},
+    {"JERR_BAD_HUFF_TABLE", "JPEG : définition de table de Huffman erronée"},
+    {"JERR_NO_HUFF_TABLE", "JPEG : table de Huffman {1x} non définie"},
+    {"JERR_NO_QUANT_TABLE", "JPEG : table de quantification {1x} non définie"},
+    {"JERR_DQT_INDEX", "JPEG : index DQT erroné ({1})"},
+    {"JERR_DHT_INDEX", "JPEG : index DHT erroné ({1})"},
+    {"JERR_DAC_INDEX", "JPEG : index DAC erroné ({1})"},
+    {"JERR_BAD_SAMPLING", "JPEG : facteurs d'échantillonnage erronés"},
+    {"JERR_BAD_J_COLORSPACE", "JPEG : espace de couleurs erroné"},
+    {"JERR_EMPTY_IMAGE", "JPEG : image vide (DNL non pris en charge)"},
+    {"JERR_NO_IMAGE", "JPEG : le fichier ne contient aucune image"},
+    {"JERR_IMAGE_TOO_BIG", "JPEG : la plus grande dimension prise en charge est de {1} pixels"},
+    {"JERR_BAD_PRECISION", "JPEG : précision de {1} bits non prise en charge"},
+    {"JERR_BAD_COMPONENT_ID", "JPEG : identifiant de composante {1} invalide dans SOS"},
+    {"JERR_COMPONENT_COUNT", "JPEG : trop de composantes de couleur ({1}, au plus {2})"},
+    {"JWRN_NOT_SEQUENTIAL", "JPEG : paramètres SOS invalides pour un JPEG séquentiel"},
+    {"JWRN_BOGUS_PROGRESSION", "JPEG : séquence progressive incohérente (composante {1}, coefficient {2})"},
+    {"JERR_CONVERSION_NOTIMPL", "JPEG : conversion de couleurs non prise en charge"},
+    {"JERR_ARITH_NOTIMPL", "JPEG : codage arithmétique non pris en charge"},
+    {"JERR_BAD_DCT_COEF", "JPEG : coefficient DCT hors limites"},
+};
+
+const char* JpegPattern(const std::string& name)
+{
+    for (const auto& [code, french] : kJpegMessages)
+        if (name == code)
+            return french;
+    return "erreur JPEG : {3}";
+}
+
+// libpng's messages (and zlib's, after the chunk) have no codes: the common
+// ones are known by their English, a whole-text pattern, with the French as
+// a format of its groups ($1, $2…). Any other keeps libpng's words in a
+// French frame.
+struct PngMessage {
     const char* english;
     const char* french;
 };
 
-const LibraryMessage kJpegMessages[] = {
-    {R"(Premature end of JPEG file)", "fichier JPEG tronqué"},
-    {R"(Premature end of input file)", "fichier JPEG tronqué"},
-    {R"(Empty input file)", "JPEG : fichier vide"},
-    {R"(Not a JPEG file: starts with (0x[0-9a-f]+) (0x[0-9a-f]+))",
-     "ce n'est pas un fichier JPEG (il commence par $1 $2)"},
-    {R"(Corrupt JPEG data: premature end of data segment)",
-     "données JPEG endommagées : fin prématurée d'un segment de données"},
-    {R"(Corrupt JPEG data: bad Huffman code)", "données JPEG endommagées : code de Huffman erroné"},
-    {R"(Corrupt JPEG data: bad arithmetic code)", "données JPEG endommagées : code arithmétique erroné"},
-    {R"(Corrupt JPEG data: bad ICC marker)", "données JPEG endommagées : marqueur ICC erroné"},
-    {R"(Corrupt JPEG data: found marker (0x[0-9a-f]+) instead of RST(\d+))",
-     "données JPEG endommagées : marqueur $1 trouvé au lieu de RST$2"},
-    {R"(Corrupt JPEG data: (\d+) extraneous bytes before marker (0x[0-9a-f]+))",
-     "données JPEG endommagées : $1 octets en trop avant le marqueur $2"},
-    {R"(Invalid JPEG file structure: two SOI markers)", "structure de fichier JPEG invalide : deux marqueurs SOI"},
-    {R"(Invalid JPEG file structure: two SOF markers)", "structure de fichier JPEG invalide : deux marqueurs SOF"},
-    {R"(Invalid JPEG file structure: missing SOS marker)",
-     "structure de fichier JPEG invalide : marqueur SOS manquant"},
-    {R"(Invalid JPEG file structure: SOS before SOF)",
-     "structure de fichier JPEG invalide : marqueur SOS avant le marqueur SOF"},
-    {R"(Unsupported JPEG process: SOF type (0x[0-9a-f]+))", "JPEG : procédé non pris en charge (SOF de type $1)"},
-    {R"(Unsupported marker type (0x[0-9a-f]+))", "JPEG : type de marqueur $1 non pris en charge"},
-    {R"(Bogus marker length)", "JPEG : longueur de marqueur erronée"},
-    {R"(Bogus Huffman table definition)", "JPEG : définition de table de Huffman erronée"},
-    {R"(Huffman table (0x[0-9a-f]+) was not defined)", "JPEG : table de Huffman $1 non définie"},
-    {R"(Quantization table (0x[0-9a-f]+) was not defined)", "JPEG : table de quantification $1 non définie"},
-    {R"(Bogus (DQT|DHT|DAC) index (\d+))", "JPEG : index $1 erroné ($2)"},
-    {R"(Bogus sampling factors)", "JPEG : facteurs d'échantillonnage erronés"},
-    {R"(Bogus JPEG colorspace)", "JPEG : espace de couleurs erroné"},
-    {R"(Empty JPEG image \(DNL not supported\))", "JPEG : image vide (DNL non pris en charge)"},
-    {R"(JPEG datastream contains no image)", "JPEG : le fichier ne contient aucune image"},
-    {R"(Maximum supported image dimension is (\d+) pixels)",
-     "JPEG : la plus grande dimension prise en charge est de $1 pixels"},
-    {R"(Unsupported JPEG data precision (\d+))", "JPEG : précision de $1 bits non prise en charge"},
-    {R"(Invalid component ID (\d+) in SOS)", "JPEG : identifiant de composante $1 invalide dans SOS"},
-    {R"(Too many color components: (\d+), max (\d+))", "JPEG : trop de composantes de couleur ($1, au plus $2)"},
-    {R"(Invalid SOS parameters for sequential JPEG)", "JPEG : paramètres SOS invalides pour un JPEG séquentiel"},
-    {R"(Inconsistent progression sequence for component (\d+) coefficient (\d+))",
-     "JPEG : séquence progressive incohérente (composante $1, coefficient $2)"},
-    {R"(Unsupported color conversion request)", "JPEG : conversion de couleurs non prise en charge"},
-    {R"(Sorry, arithmetic coding is not implemented)", "JPEG : codage arithmétique non pris en charge"},
-    {R"(DCT coefficient out of range)", "JPEG : coefficient DCT hors limites"},
-    {R"((.+))", "erreur JPEG : $1"},
-};
-
-// libpng's, and zlib's after the chunk.
-const LibraryMessage kPngMessages[] = {
+const PngMessage kPngMessages[] = {
     {R"(truncated file)", "fichier PNG tronqué"},
     {R"(Not a PNG file)", "ce n'est pas un fichier PNG"},
     {R"(PNG file corrupted by ASCII conversion)", "fichier PNG abîmé par une conversion en texte"},
@@ -275,18 +278,17 @@ const LibraryMessage kPngMessages[] = {
     {R"((.+))", "erreur PNG : $1"},
 };
 
-template <std::size_t N>
-std::string LibraryFrench(const LibraryMessage (&messages)[N], const std::string& text)
+std::string PngFrench(const std::string& text)
 {
-    static const std::vector<std::regex> compiled = [&messages] {
+    static const std::vector<std::regex> compiled = [] {
         std::vector<std::regex> all;
-        for (const LibraryMessage& message : messages)
+        for (const PngMessage& message : kPngMessages)
             all.emplace_back(message.english);
         return all;
     }();
-    for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t i = 0; i < compiled.size(); ++i)
         if (std::smatch match; std::regex_match(text, match, compiled[i]))
-            return match.format(messages[i].french);
+            return match.format(kPngMessages[i].french);
     return text;
 }
 
@@ -359,12 +361,12 @@ std::string FrenchFailure(const FailureLine& failure, const std::vector<std::str
 {
     std::string french;
     const std::string words = failure.fields.empty() ? std::string() : failure.fields[0];
-    if (failure.code == Failure::JpegLibrary)
-        french = LibraryFrench(kJpegMessages, words);
-    else if (failure.code == Failure::PngLibrary)
-        french = LibraryFrench(kPngMessages, words);
+    if (failure.code == Failure::PngLibrary)
+        french = PngFrench(words);
     else
-        french = imaging::FillFailureText(FrenchPattern(failure.code), failure.fields, FrenchSystemError);
+        french = imaging::FillFailureText(failure.code == Failure::JpegLibrary ? JpegPattern(words)
+                                                                               : FrenchPattern(failure.code),
+                                          failure.fields, FrenchSystemError);
     if (failure.subject == '>')
         return WithFolderNamed(failure.output, passedFolders) + " : " + french;
     return french;

@@ -46,7 +46,7 @@ enum class Failure : int {
     JpegIccTooLarge = 35,
     JpegNoRows = 36,
     JpegSystemError = 37, // errno
-    JpegLibrary = 38,     // libjpeg's own words
+    JpegLibrary = 38,     // libjpeg's message code name, its two numbers, its words
     // The PNG codec.
     PngTooShort = 40, // bytes, width, height
     PngPixelLayout = 41,

@@ -1,5 +1,6 @@
 #include "imaging/FailureText.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace imaging {
@@ -14,10 +15,19 @@ std::string FillFailureText(const char* pattern, const std::vector<std::string>&
         }
         char* end = nullptr;
         const unsigned long index = std::strtoul(p + 1, &end, 10);
-        const bool asErrno = *end == 'e';
         const std::string field = index < fields.size() ? fields[index] : std::string();
-        text += asErrno ? errnoText(std::atoi(field.c_str())) : field;
-        p = end + (asErrno ? 1 : 0); // on the closing brace
+        if (*end == 'e') {
+            text += errnoText(std::atoi(field.c_str()));
+            ++end;
+        } else if (*end == 'x') {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%02x", unsigned(std::atoi(field.c_str())));
+            text += hex;
+            ++end;
+        } else {
+            text += field;
+        }
+        p = end; // on the closing brace
     }
     return text;
 }
@@ -99,7 +109,7 @@ const char* EnglishFailurePattern(Failure code)
     case Failure::JpegSystemError:
         return "JPEG: {0e}";
     case Failure::JpegLibrary:
-        return "JPEG: {0}";
+        return "JPEG: {3}";
     case Failure::PngTooShort:
         return "PNG: {0} bytes of data cannot hold a picture of {1} x {2} pixels";
     case Failure::PngPixelLayout:

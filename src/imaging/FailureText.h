@@ -7,7 +7,8 @@
 namespace imaging {
 
 // A failure's text as a pattern of its fields: "{1}" stands for the second
-// field as it is, "{1e}" for the text of the errno number it holds.
+// field as it is, "{1e}" for the text of the errno number it holds, "{1x}"
+// for its number in hexadecimal ("0x1a").
 using ErrnoText = std::string (*)(int error);
 std::string FillFailureText(const char* pattern, const std::vector<std::string>& fields, ErrnoText errnoText);
 

@@ -187,7 +187,7 @@ Status SessionFailure(const DecodeSession& s)
         return Status::Error(Failure::JpegSystemError, {std::to_string(s.errors.readError)});
     if (s.errors.tooManyScans)
         return Status::Error(Failure::JpegTooManyScans, {std::to_string(kMaxJpegScans)});
-    return Status::Error(Failure::JpegLibrary, {s.errors.message});
+    return Status::Error(Failure::JpegLibrary, JpegLibraryFields(s.errors));
 }
 
 // A few bytes whose frame header claims a huge picture would have its

@@ -197,7 +197,7 @@ Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata, std
         out.clear();
         if (s.errors.pub.msg_code == JERR_OUT_OF_MEMORY) // libjpeg's or our output buffer
             return NotEnoughMemory(image.width, image.height);
-        return Status::Error(Failure::JpegLibrary, {s.errors.message});
+        return Status::Error(Failure::JpegLibrary, JpegLibraryFields(s.errors));
     }
     return Status::Ok();
 }

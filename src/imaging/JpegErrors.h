@@ -1,6 +1,8 @@
 #pragma once
 #include <csetjmp>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -20,5 +22,9 @@ struct JpegErrorManager {
 
 // Fills `errors` and returns the pointer to store in cinfo.err.
 jpeg_error_mgr* InstallJpegErrors(JpegErrorManager& errors);
+
+// The fields of a libjpeg failure: the name of its message code
+// ("JERR_INPUT_EOF"), its first two numbers and its English text.
+std::vector<std::string> JpegLibraryFields(const JpegErrorManager& errors);
 
 } // namespace imaging

@@ -73,12 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Libraries, FrenchReason,
     testing::Values(
-        ReasonCase{Line("E38 <", {"Premature end of JPEG file"}), "fichier JPEG tronqué"},
-        ReasonCase{Line("E38 <", {"Not a JPEG file: starts with 0x89 0x50"}),
+        ReasonCase{Line("E38 <", {"JWRN_JPEG_EOF", "0", "0", "Premature end of JPEG file"}), "fichier JPEG tronqué"},
+        ReasonCase{Line("E38 <", {"JERR_NO_SOI", "137", "80", "Not a JPEG file: starts with 0x89 0x50"}),
                    "ce n'est pas un fichier JPEG (il commence par 0x89 0x50)"},
-        ReasonCase{Line("E38 <", {"Corrupt JPEG data: found marker 0xd9 instead of RST3"}),
-                   "données JPEG endommagées : marqueur 0xd9 trouvé au lieu de RST3"},
-        ReasonCase{Line("E38 <", {"Unsupported JPEG process: SOF type 0xc3"}),
+        ReasonCase{
+            Line("E38 <", {"JWRN_MUST_RESYNC", "217", "3", "Corrupt JPEG data: found marker 0xd9 instead of RST3"}),
+            "données JPEG endommagées : marqueur 0xd9 trouvé au lieu de RST3"},
+        ReasonCase{Line("E38 <", {"JERR_SOF_UNSUPPORTED", "195", "0", "Unsupported JPEG process: SOF type 0xc3"}),
                    "JPEG : procédé non pris en charge (SOF de type 0xc3)"},
         ReasonCase{Line("E45 <", {"IHDR: CRC error"}),
                    "données PNG endommagées : somme de contrôle erronée dans le bloc IHDR"},
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "données PNG endommagées : données d'image compressées illisibles (invalid distance too far back)"},
         ReasonCase{Line("E45 <", {"IEND: out of place"}), "PNG : bloc IEND mal placé"},
         // The rest keeps the library's words in a French frame.
-        ReasonCase{Line("E38 <", {"Bogus virtual array access"}), "erreur JPEG : Bogus virtual array access"},
+        ReasonCase{Line("E38 <", {"JERR_BAD_VIRTUAL_ACCESS", "0", "0", "Bogus virtual array access"}),
+                   "erreur JPEG : Bogus virtual array access"},
         ReasonCase{Line("E45 <", {"sBIT: invalid"}), "PNG : bloc sBIT invalide"},
         ReasonCase{Line("E45 <", {"internal error"}), "erreur PNG : internal error"}));
 
@@ -149,6 +151,9 @@ TEST(FrenchReasonOfTheConverter, CoversWhatItReallySays)
     png[29] ^= 0xFF; // the header chunk's checksum
     WriteBytes(temp / "crc.png", png);
     WriteBytes(temp / "text.jpg", Bytes{'h', 'e', 'l', 'l', 'o'});
+    // A lossless frame header, which libjpeg does not decode.
+    WriteBytes(temp / "lossless.jpg",
+               Bytes{0xFF, 0xD8, 0xFF, 0xC3, 0x00, 0x0B, 0x08, 0x00, 0x10, 0x00, 0x10, 0x01, 0x01, 0x11, 0x00});
     WriteBytes(temp / "cut.tga", Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 8, 0, 24, 32, 1, 2, 3});
     const std::string out = temp / "out.jpg";
     const struct {
@@ -158,6 +163,7 @@ TEST(FrenchReasonOfTheConverter, CoversWhatItReallySays)
         {{"-o", out, temp / "cut.jpg"}, "fichier JPEG tronqué"},
         {{"-o", out, temp / "crc.png"}, "données PNG endommagées : somme de contrôle erronée dans le bloc IHDR"},
         {{"-o", out, temp / "text.jpg"}, "format d'image inconnu"},
+        {{"-o", out, temp / "lossless.jpg"}, "JPEG : procédé non pris en charge (SOF de type 0xc3)"},
         {{"-o", out, temp / "cut.tga"}, "fichier TGA tronqué"},
         {{"-o", out, temp / "missing.jpg"}, "fichier ou dossier introuvable"},
         {{"-o", temp / "no/out.jpg", temp / "good.jpg"},
