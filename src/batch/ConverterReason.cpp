@@ -359,14 +359,16 @@ std::string WithFolderNamed(const std::string& path, const std::vector<std::stri
 
 std::string FrenchFailure(const FailureLine& failure, const std::vector<std::string>& passedFolders)
 {
+    // A library's failure is told apart by its first field: libjpeg's code
+    // name, libpng's words.
+    const std::string first = failure.fields.empty() ? std::string() : failure.fields[0];
     std::string french;
-    const std::string words = failure.fields.empty() ? std::string() : failure.fields[0];
     if (failure.code == Failure::PngLibrary)
-        french = PngFrench(words);
+        french = PngFrench(first);
+    else if (failure.code == Failure::JpegLibrary)
+        french = imaging::FillFailureText(JpegPattern(first), failure.fields, FrenchSystemError);
     else
-        french = imaging::FillFailureText(failure.code == Failure::JpegLibrary ? JpegPattern(words)
-                                                                               : FrenchPattern(failure.code),
-                                          failure.fields, FrenchSystemError);
+        french = imaging::FillFailureText(FrenchPattern(failure.code), failure.fields, FrenchSystemError);
     if (failure.subject == '>')
         return WithFolderNamed(failure.output, passedFolders) + " : " + french;
     return french;
