@@ -10,6 +10,7 @@
 #include "batch/ArgumentString.h"
 #include "batch/ConverterLocation.h"
 #include "batch/ConverterPool.h"
+#include "batch/ConverterReason.h"
 #include "state/RunState.h"
 #include "system/DeleteFile.h"
 #include "system/ProgramFolders.h"
@@ -118,7 +119,9 @@ private:
         while (added_ < rows_.size() && rows_[added_].run) {
             const Row& row = rows_[added_];
             // A failed conversion has left no preview: the cell says why.
-            view_.AddFile(row.preview, row.run->Succeeded() ? QString() : QString::fromStdString(row.run->reason));
+            view_.AddFile(row.preview,
+                          row.run->Succeeded() ? QString()
+                                               : QString::fromStdString(FrenchConverterReason(row.run->reason)));
             for (std::size_t next : turns_->Added(added_))
                 Submit(next);
             ++added_;

@@ -48,31 +48,6 @@ std::string ResultFault(const std::string& at, const std::string& shown)
     return "le convertisseur n'a écrit aucun fichier " + shown;
 }
 
-// The converter's reason without what the line of the box already says: our
-// converter starts its message with its own name and the file it speaks of.
-std::string ReasonFor(std::string reason, const std::string& path)
-{
-    const std::string tool = "nconvert: ";
-    if (reason.starts_with(tool))
-        reason.erase(0, tool.size());
-    if (reason.starts_with(path + ": "))
-        reason.erase(0, path.size() + 2);
-    return reason;
-}
-
-// The converter's reason with the folders it was passed as descriptors
-// named as the user knows them.
-std::string WithFolderNamed(std::string reason, const std::vector<std::string>& folders)
-{
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        const std::string passed = sys::ChildProcess::PassedFolderPath(static_cast<int>(i));
-        for (std::size_t at = reason.find(passed); at != std::string::npos;
-             at = reason.find(passed, at + folders[i].size()))
-            reason.replace(at, passed.size(), folders[i]);
-    }
-    return reason;
-}
-
 std::optional<TArgumentString> ArgumentsFor(const TPassSettings& settings, const std::string& output,
                                             const std::string& source)
 {
@@ -350,7 +325,7 @@ std::string TBatchRun::FinishLargeImage(std::size_t index, RowWork& work, bool s
         break;
     }
     std::string failure = succeeded ? ResultFault(work.hold.At(outputName), rows_[index].Folder + outputName)
-                                    : WithFolderNamed(reason, {rows_[index].Folder});
+                                    : FrenchConverterReason(reason, {rows_[index].Folder});
     if (!failure.empty()) {
         // The converter writes whole or not at all: the source is as it
         // was, and holds the original the backup would keep.
@@ -469,7 +444,7 @@ TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
         else if (work->found == RowWork::Found::Done)
             failure.clear();
         else if (!run.Succeeded())
-            failure = WithFolderNamed(run.reason, {rows_[index].Folder, thumbnails});
+            failure = FrenchConverterReason(run.reason, {rows_[index].Folder, thumbnails});
         else if (const std::string at = sys::PathThrough(folders->at(1).fd(), name);
                  (failure = ResultFault(at, thumbnails + name)).empty())
             guard_->Written(at);
@@ -534,7 +509,7 @@ void TBatchRun::MakeOutcome(bool completed)
             line += (line.isEmpty() ? QFile::decodeName(failure.path.c_str()) : QStringLiteral(" ;")) +
                 (failure.pass == TPass::LargeImages ? QStringLiteral(" (grande image) : ")
                                                     : QStringLiteral(" (vignette) : ")) +
-                QString::fromStdString(FrenchConverterReason(ReasonFor(failure.reason, failure.path)));
+                QString::fromStdString(FrenchConverterReason(failure.reason));
         }
         if (!line.isEmpty())
             outcome_.failedImages << line;

@@ -1,14 +1,15 @@
 #pragma once
 #include <string>
+#include <vector>
 
-// The converter's one-line reason for a failed image, in French for the
-// end-of-run box. nconvert speaks English: each of its own messages has its
-// French counterpart here, as do the common messages of libjpeg and libpng
-// (which it passes on after "JPEG: " or "PNG: ") and of the system (after
-// a file's path or an action); the numbers and names they hold are kept.
-// Any other message of the JPEG or PNG library keeps its English text
-// within a French frame, « erreur JPEG : … ». A path in front of the
-// message ("/photos/a.png: is read-only") is kept in front of its French.
-// A text that is none of these (our own reasons, already French) is
-// returned as it is.
-std::string FrenchConverterReason(const std::string& reason);
+// The one-line reason for a failed image, in French, for the end-of-run box
+// and the thumbnail cells. `reason` is either nconvert's failure line (its
+// form is in converter/FailureLine.h): its French is found by the failure's
+// code and filled with the fields the line carries, an errno number in
+// French words, a failure of the output with that file's path in front.
+// `passedFolders` names the folders the converter reached through
+// descriptors (ChildProcess::PassedFolderPath) as the user knows them.
+// Or it is a reason of our own, already French: a system error the
+// program's language may have left in English at its end is put in French.
+// Any other text (a stand-in converter's) is returned as it is.
+std::string FrenchConverterReason(const std::string& reason, const std::vector<std::string>& passedFolders = {});

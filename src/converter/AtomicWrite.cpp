@@ -129,9 +129,9 @@ private:
     std::array<struct sigaction, NSIG> previous_{}; // by signal number
 };
 
-imaging::Status Failure(const std::string& what, int error = errno)
+imaging::Status SystemFailure(imaging::Failure what, int error = errno)
 {
-    return imaging::Status::Error(what + ": " + std::strerror(error));
+    return imaging::Status::Error(what, {std::to_string(error)});
 }
 
 // What is known of the file a write replaces.
@@ -147,21 +147,21 @@ struct Replaced {
 imaging::Status CheckTarget(const std::string& target, Replaced& replaced)
 {
     if (::lstat(target.c_str(), &replaced.status) != 0)
-        return errno == ENOENT ? imaging::Status::Ok() : Failure("cannot write");
+        return errno == ENOENT ? imaging::Status::Ok() : SystemFailure(imaging::Failure::CannotWrite);
     const mode_t mode = replaced.status.st_mode;
     if (S_ISLNK(mode))
         return imaging::Status::Ok();
     if (S_ISDIR(mode))
-        return imaging::Status::Error("is a folder");
+        return imaging::Status::Error(imaging::Failure::IsAFolder);
     if (!S_ISREG(mode))
-        return imaging::Status::Error("is not a regular file");
+        return imaging::Status::Error(imaging::Failure::NotARegularFile);
     if ((mode & S_IWUSR) == 0)
-        return imaging::Status::Error("is read-only");
+        return imaging::Status::Error(imaging::Failure::IsReadOnly);
     replaced.exists = true;
     return imaging::Status::Ok();
 }
 
-imaging::Status NotReplaced() { return imaging::Status::Error("exists already and is not replaced"); }
+imaging::Status NotReplaced() { return imaging::Status::Error(imaging::Failure::NotReplaced); }
 
 } // namespace
 
@@ -178,27 +178,27 @@ imaging::Status WriteFileAtomically(const std::string& target, std::span<const s
 
     NewFile temporary(target);
     if (temporary.error() != 0)
-        return Failure("cannot create a file in its folder", temporary.error());
+        return SystemFailure(imaging::Failure::CannotCreateFile, temporary.error());
     sys::WholeFile& file = temporary.file();
     if (const int error = file.Write(bytes); error != 0)
-        return Failure("cannot write", error);
+        return SystemFailure(imaging::Failure::CannotWrite, error);
     // Root keeps the owner and group of a user's photo; a user keeps a
     // group of theirs. Otherwise the file is the writer's, as any new file.
     if (replaced.exists && !newOnly)
         (void)file.TakeOwnerOf(replaced.status);
     if (const int error = file.SetMode(mode); error != 0)
-        return Failure("cannot set permissions", error);
+        return SystemFailure(imaging::Failure::CannotSetPermissions, error);
     if (times)
         if (const int error = file.SetTimesOf(*times); error != 0)
-            return Failure("cannot set the date", error);
+            return SystemFailure(imaging::Failure::CannotSetDate, error);
     if (newOnly) {
         const int error = temporary.PlaceNew();
         if (error == EEXIST)
             return NotReplaced();
         if (error != 0)
-            return Failure("cannot place", error);
+            return SystemFailure(imaging::Failure::CannotPlace, error);
     } else if (const int error = temporary.Replace(); error != 0) {
-        return Failure("cannot replace", error);
+        return SystemFailure(imaging::Failure::CannotReplace, error);
     }
     return imaging::Status::Ok();
 }

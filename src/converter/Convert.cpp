@@ -27,7 +27,8 @@ namespace {
 using imaging::Size;
 using imaging::Status;
 
-Status FailedOn(const std::string& file, const std::string& reason) { return Status::Error(file + ": " + reason); }
+Conversion OnSource(Status status) { return {std::move(status), false}; }
+Conversion OnOutput(Status status) { return {std::move(status), true}; }
 
 // Memory that ran out in a step on the picture is reported for the output
 // picture, whatever size the step works at (the resize, before the picture
@@ -35,11 +36,6 @@ Status FailedOn(const std::string& file, const std::string& reason) { return Sta
 Status ForOutput(const Status& step, Size output)
 {
     return imaging::IsOutOfMemory(step) ? imaging::NotEnoughMemory(output.width, output.height) : step;
-}
-
-Status StepFailed(const std::string& source, const Status& step, Size output)
-{
-    return FailedOn(source, ForOutput(step, output).message());
 }
 
 Size Swapped(Size size) { return {size.height, size.width}; }
@@ -165,15 +161,15 @@ private:
 };
 
 // The steps of Convert.
-Status ConvertSteps(const Options& options, Size& picture)
+Conversion ConvertSteps(const Options& options, Size& picture)
 {
     // The source as it stands before it is read, for the mark and its date.
     struct stat source {};
     if ((options.mark || options.keepDate) && ::stat(options.source.c_str(), &source) != 0)
-        return FailedOn(options.source, std::strerror(errno));
+        return OnSource(Status::Error(imaging::Failure::SystemError, {std::to_string(errno)}));
     ConversionRows rows(options, picture);
     if (Status decode = imaging::DecodeFileRows(options.source, rows); !decode)
-        return FailedOn(options.source, decode.message());
+        return OnSource(decode);
 
     // The picture was resized in the stored orientation; the (smaller)
     // result is turned upright.
@@ -182,30 +178,30 @@ Status ConvertSteps(const Options& options, Size& picture)
     const Size target = rows.target();
     if (orientation != 1)
         if (Status turn = imaging::MakeUpright(image, orientation, image); !turn)
-            return StepFailed(options.source, turn, target);
+            return OnSource(ForOutput(turn, target));
     // A picture kept at its size keeps its pixels: sharpening it would only
     // add a halo, once more at every later run.
     const bool keptAsItIs = options.neverEnlarge && target == Upright(rows.stored(), orientation);
     if (options.sharpen && !keptAsItIs)
         if (Status sharpen = imaging::Sharpen(image); !sharpen)
-            return FailedOn(options.source, sharpen.message());
+            return OnSource(sharpen);
     rows.metadata() = imaging::OutputMetadata(std::move(rows.metadata()), target, options.removeGps);
     if (options.mark)
         rows.metadata().runMark = imaging::RunMarkText(MarkFor(*options.mark, options.source, source, image));
 
     std::vector<std::uint8_t> encoded;
     if (Status encode = Encode(options, image, rows.metadata(), encoded); !encode)
-        return FailedOn(options.output, encode.message());
+        return OnOutput(encode);
     const Placement placement = options.newOutput ? Placement::NewFileOnly : Placement::ReplaceTarget;
     if (Status write = WriteFileAtomically(options.output, encoded, placement, options.keepDate ? &source : nullptr);
         !write)
-        return FailedOn(options.output, write.message());
-    return Status::Ok();
+        return OnOutput(write);
+    return {};
 }
 
 } // namespace
 
-Status Convert(const Options& options)
+Conversion Convert(const Options& options)
 {
     // The codecs and the resize report a failed allocation as a status; a
     // copy made on the way between them may still throw.
@@ -213,7 +209,7 @@ Status Convert(const Options& options)
     try {
         return ConvertSteps(options, picture);
     } catch (const std::bad_alloc&) {
-        return FailedOn(options.source, imaging::NotEnoughMemory(picture.width, picture.height).message());
+        return OnSource(imaging::NotEnoughMemory(picture.width, picture.height));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <vector>
+
 #include "imaging/Limits.h"
 #include "system/WholeNumber.h"
 
@@ -40,9 +42,9 @@ private:
     {
         Options& o = result_.options;
         if (!name.starts_with("-") || name.size() < 2)
-            return Fail("unexpected argument '" + name + "' (the source path must be the last argument)");
+            return Fail(imaging::Failure::UnexpectedArgument, {name});
         if (!seen_.insert(name).second)
-            return Fail(name + " is given twice");
+            return Fail(imaging::Failure::GivenTwice, {name});
 
         if (name == "-out") {
             std::string format;
@@ -53,14 +55,14 @@ private:
             else if (format == "png")
                 o.format = OutputFormat::Png;
             else
-                return Fail("-out: unknown format '" + format + "' (jpeg or png)");
+                return Fail(imaging::Failure::UnknownOutFormat, {format});
             formatGiven_ = true;
             return true;
         }
         if (name == "-o") {
             if (!Value(name, o.output))
                 return false;
-            return !o.output.empty() || Fail("-o: the output path is empty");
+            return !o.output.empty() || Fail(imaging::Failure::EmptyOutputPath);
         }
         if (name == "-ratio")
             return o.keepRatio = true;
@@ -87,13 +89,13 @@ private:
             return o.newOutput = true;
         if (name == "-mark")
             return Mark(o.mark);
-        return Fail("unknown option '" + name + "'");
+        return Fail(imaging::Failure::UnknownOption, {name});
     }
 
     bool Value(const std::string& what, std::string& value)
     {
         if (next_ >= args_.size())
-            return Fail(what + " needs a value");
+            return Fail(imaging::Failure::NeedsValue, {what});
         value = args_[next_++];
         return true;
     }
@@ -107,12 +109,11 @@ private:
         case sys::NumberReading::InRange:
             return true;
         case sys::NumberReading::NotWhole:
-            return Fail(what + ": '" + text + "' is not a whole number");
+            return Fail(imaging::Failure::NotAWholeNumber, {what, text});
         case sys::NumberReading::OutOfRange:
             break;
         }
-        return Fail(what + ": " + text + " is out of range " + std::to_string(range.low) + ".." +
-                    std::to_string(range.high));
+        return Fail(imaging::Failure::OutOfRange, {what, text, std::to_string(range.low), std::to_string(range.high)});
     }
 
     bool Filter(imaging::Filter& filter)
@@ -131,7 +132,7 @@ private:
         else if (name == "nearest")
             filter = imaging::Filter::Nearest;
         else
-            return Fail("-rtype: unknown filter '" + name + "' (linear, cubic, lanczos, box or nearest)");
+            return Fail(imaging::Failure::UnknownFilter, {name});
         return true;
     }
 
@@ -145,25 +146,24 @@ private:
         else if (kind == "thumbnail")
             mark = imaging::RunMark::Kind::Thumbnail;
         else
-            return Fail("-mark: unknown kind '" + kind + "' (large or thumbnail)");
+            return Fail(imaging::Failure::UnknownMarkKind, {kind});
         return true;
     }
 
     bool CheckComplete()
     {
         if (result_.options.source.empty())
-            return Fail(args_.empty() ? "no arguments (nconvert -h shows the usage)"
-                                      : "no source path (it must be the last argument)");
+            return Fail(args_.empty() ? imaging::Failure::NoArguments : imaging::Failure::NoSource);
         if (!formatGiven_)
-            return Fail("-out is required (jpeg or png)");
+            return Fail(imaging::Failure::OutRequired);
         if (result_.options.output.empty())
-            return Fail("-o is required (the output path)");
+            return Fail(imaging::Failure::OutputRequired);
         return true;
     }
 
-    bool Fail(std::string message)
+    bool Fail(imaging::Failure code, std::vector<std::string> fields = {})
     {
-        result_.error = std::move(message);
+        result_.error = imaging::Status::Error(code, std::move(fields));
         return false;
     }
 
@@ -234,6 +234,13 @@ out, and so is an XMP packet that -nogps cannot read.
 Exit status: 0 done (nothing printed); 1 the conversion failed (one line
 names the file and the reason; nothing is written); 2 a bad command line
 (one line names the argument; nothing is written).
+
+The error line is "nconvert: E<code> <subject>[ <field>]...: <message>".
+The code is the failure's number; the subject is "<" for the source, ">"
+and the output path for the output, "-" for the command line; the fields
+are the values the message holds (an errno as its number). Subject and
+fields have their control bytes, backslashes, blanks and colons escaped
+(\n, \\, \x20, \x3A...); the English message follows the first ": ".
 )";
 }
 

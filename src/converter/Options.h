@@ -5,6 +5,7 @@
 
 #include "imaging/Resize.h"
 #include "imaging/RunMark.h"
+#include "imaging/Status.h"
 
 namespace converter {
 
@@ -38,7 +39,7 @@ enum class Action { Convert, ShowUsage, ShowVersion, Refuse };
 struct ParsedCommandLine {
     Action action = Action::Refuse;
     Options options;
-    std::string error; // one line naming the faulty argument, for Refuse
+    imaging::Status error = imaging::Status::Ok(); // naming the faulty argument, for Refuse
 };
 
 // Reads the arguments that follow the program name. Options come in any

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "converter/Convert.h"
-#include "converter/EscapeControlBytes.h"
+#include "converter/FailureLine.h"
 #include "converter/Options.h"
 
 int main(int argc, char** argv)
@@ -18,14 +18,15 @@ int main(int argc, char** argv)
         std::puts("nconvert " TAVELUNE_VERSION);
         return 0;
     case converter::Action::Refuse:
-        std::fprintf(stderr, "nconvert: %s\n", converter::EscapeControlBytes(command.error).c_str());
+        std::fputs(converter::RefusalLine(command.error).c_str(), stderr);
         return 2;
     case converter::Action::Convert:
         break;
     }
-    const imaging::Status status = converter::Convert(command.options);
-    if (!status) {
-        std::fprintf(stderr, "nconvert: %s\n", converter::EscapeControlBytes(status.message()).c_str());
+    const converter::Conversion conversion = converter::Convert(command.options);
+    if (!conversion.status) {
+        const std::string& file = conversion.aboutOutput ? command.options.output : command.options.source;
+        std::fputs(converter::FailureLine(conversion.status, file, conversion.aboutOutput).c_str(), stderr);
         return 1;
     }
     return 0;

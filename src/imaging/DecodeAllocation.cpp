@@ -11,9 +11,8 @@ Status CheckDecodeSize(const char* format, std::uint64_t width, std::uint64_t he
 {
     if (width * height <= kMaxPixels && width <= std::uint64_t(kMaxSide) && height <= std::uint64_t(kMaxSide))
         return Status::Ok();
-    return Status::Error(std::string(format) + ": picture of " + std::to_string(width) + " x " +
-                         std::to_string(height) + " pixels is larger than the limit of " + std::to_string(kMaxPixels) +
-                         " pixels");
+    return Status::Error(Failure::LargerThanLimit,
+                         {format, std::to_string(width), std::to_string(height), std::to_string(kMaxPixels)});
 }
 
 bool AllocateRows(Image& image, std::vector<std::uint8_t*>& rows) noexcept

@@ -31,7 +31,7 @@ Status DecodeImage(std::span<const std::uint8_t> data, DecodeScale scale, Decode
     if (LooksLikeTga(data))
         return DecodeTga(data, out);
     out = Decoded{};
-    return Status::Error("unknown image format");
+    return Status::Error(Failure::UnknownFormat);
 }
 
 Status DecodeFileRows(const std::string& path, RowReceiver& receiver)

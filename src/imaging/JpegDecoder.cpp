@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -59,7 +58,7 @@ boolean FillFromFile(j_decompress_ptr cinfo)
         n = ::read(s.fd, s.buffer, kReadBytes);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
-        std::snprintf(s.errors.message, sizeof s.errors.message, "read error: %s", std::strerror(errno));
+        s.errors.readError = errno;
         std::longjmp(s.errors.jump, 1);
     }
     if (n == 0) {
@@ -106,7 +105,7 @@ void LimitScans(j_common_ptr common)
     if (cinfo->input_scan_number <= kMaxJpegScans)
         return;
     auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
-    std::snprintf(errors->message, sizeof errors->message, "more than %d progressive scans", kMaxJpegScans);
+    errors->tooManyScans = true;
     std::longjmp(errors->jump, 1);
 }
 
@@ -180,11 +179,15 @@ J_COLOR_SPACE OutputColorSpace(J_COLOR_SPACE stored)
     }
 }
 
-Status Failure(const DecodeSession& s)
+Status SessionFailure(const DecodeSession& s)
 {
     if (s.errors.pub.msg_code == JERR_OUT_OF_MEMORY)
         return NotEnoughMemory(s.cinfo.image_width, s.cinfo.image_height);
-    return Status::Error(std::string("JPEG: ") + s.errors.message);
+    if (s.errors.readError != 0)
+        return Status::Error(Failure::JpegSystemError, {std::to_string(s.errors.readError)});
+    if (s.errors.tooManyScans)
+        return Status::Error(Failure::JpegTooManyScans, {std::to_string(kMaxJpegScans)});
+    return Status::Error(Failure::JpegLibrary, JpegLibraryFields(s.errors));
 }
 
 // A few bytes whose frame header claims a huge picture would have its
@@ -204,8 +207,9 @@ Status CheckRoomForData(const jpeg_decompress_struct& cinfo, std::size_t fileSiz
     }
     if (std::uint64_t(fileSize) * 8 >= fewestBlocks)
         return Status::Ok();
-    return Status::Error("JPEG: " + std::to_string(fileSize) + " bytes cannot hold a picture of " +
-                         std::to_string(cinfo.image_width) + " x " + std::to_string(cinfo.image_height) + " pixels");
+    return Status::Error(
+        Failure::JpegTooShort,
+        {std::to_string(fileSize), std::to_string(cinfo.image_width), std::to_string(cinfo.image_height)});
 }
 
 Status Decode(DecodeSession& s, RowReceiver& receiver)
@@ -213,7 +217,7 @@ Status Decode(DecodeSession& s, RowReceiver& receiver)
     j_decompress_ptr cinfo = &s.cinfo;
     cinfo->err = InstallJpegErrors(s.errors);
     if (!RunGuarded(s.errors.jump, ReadHeaderStep, &s))
-        return Failure(s);
+        return SessionFailure(s);
 
     if (Status size = CheckDecodeSize("JPEG", cinfo->image_width, cinfo->image_height); !size)
         return size;
@@ -229,7 +233,7 @@ Status Decode(DecodeSession& s, RowReceiver& receiver)
     cinfo->out_color_space = OutputColorSpace(cinfo->jpeg_color_space);
     cinfo->dct_method = JDCT_ISLOW;
     if (!RunGuarded(s.errors.jump, StartStep, &s))
-        return Failure(s);
+        return SessionFailure(s);
 
     const bool cmyk = cinfo->out_color_space == JCS_CMYK;
     picture.width = int(cinfo->output_width);
@@ -254,16 +258,16 @@ Status Decode(DecodeSession& s, RowReceiver& receiver)
     s.stripRows = kStripRows;
     while (cinfo->output_scanline < cinfo->output_height) {
         if (!RunGuarded(s.errors.jump, ReadStripStep, &s))
-            return Failure(s);
+            return SessionFailure(s);
         if (s.rowsRead == 0)
-            return Status::Error("JPEG: no rows decoded"); // a suspended source, which cannot happen here
+            return Status::Error(Failure::JpegNoRows); // a suspended source, which cannot happen here
         if (cmyk)
             CmykToRgb(strip.data(), std::size_t(picture.width) * s.rowsRead, cinfo->saw_Adobe_marker);
         if (Status rowsTaken = receiver.Rows(strip.data(), s.rowsRead); !rowsTaken)
             return rowsTaken;
     }
     if (!RunGuarded(s.errors.jump, FinishStep, &s))
-        return Failure(s);
+        return SessionFailure(s);
     return Status::Ok();
 }
 
@@ -327,7 +331,7 @@ Status DecodeJpeg(std::span<const std::uint8_t> data, DecodeScale scale, Decoded
 {
     out = Decoded{};
     if (data.empty())
-        return Status::Error("JPEG: empty file");
+        return Status::Error(Failure::JpegEmpty);
     DecodeSession session;
     session.data = data.data();
     session.size = data.size();
@@ -341,15 +345,15 @@ Status DecodeJpeg(std::span<const std::uint8_t> data, DecodeScale scale, Decoded
 Status DecodeJpegRows(const SourceFile& file, RowReceiver& receiver)
 {
     if (file.size() == 0)
-        return Status::Error("JPEG: empty file");
+        return Status::Error(Failure::JpegEmpty);
     std::vector<std::uint8_t> buffer;
     try {
         buffer.resize(kReadBytes);
     } catch (const std::bad_alloc&) {
-        return Status::Error("not enough memory to read the file");
+        return Status::Error(Failure::NoMemoryToReadFile);
     }
     if (::lseek(file.descriptor(), 0, SEEK_SET) != 0)
-        return Status::Error(std::string("JPEG: ") + std::strerror(errno));
+        return Status::Error(Failure::JpegSystemError, {std::to_string(errno)});
     DecodeSession session;
     session.fd = file.descriptor();
     session.size = static_cast<std::size_t>(file.size());

@@ -167,11 +167,11 @@ Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata, std
     out.clear();
     if (image.width < 1 || image.height < 1 || image.channels < 1 || image.channels > 4 ||
         image.pixels.size() < image.stride() * image.height)
-        return Status::Error("JPEG: invalid picture to encode");
+        return Status::Error(Failure::JpegInvalidToEncode);
     if (image.width > JPEG_MAX_DIMENSION || image.height > JPEG_MAX_DIMENSION)
-        return Status::Error("JPEG: picture too large for JPEG");
+        return Status::Error(Failure::JpegTooLarge);
     if (metadata.icc.size() > 255u * (kMaxMarkerPayload - 14))
-        return Status::Error("JPEG: ICC profile too large");
+        return Status::Error(Failure::JpegIccTooLarge);
 
     std::vector<std::uint8_t> scratch;
     EncodeSession s;
@@ -197,7 +197,7 @@ Status EncodeJpeg(const Image& image, int quality, const Metadata& metadata, std
         out.clear();
         if (s.errors.pub.msg_code == JERR_OUT_OF_MEMORY) // libjpeg's or our output buffer
             return NotEnoughMemory(image.width, image.height);
-        return Status::Error(std::string("JPEG: ") + s.errors.message);
+        return Status::Error(Failure::JpegLibrary, JpegLibraryFields(s.errors));
     }
     return Status::Ok();
 }

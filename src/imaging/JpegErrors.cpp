@@ -1,5 +1,7 @@
 #include "imaging/JpegErrors.h"
 
+#include <iterator>
+
 #include <jerror.h>
 
 namespace imaging {
@@ -27,7 +29,22 @@ void OnMessage(j_common_ptr cinfo, int level)
         JumpWithMessage(cinfo);
 }
 
+// The names of libjpeg's message codes, in the order of their numbers.
+#define JMESSAGE(code, string) #code,
+const char* const kMessageNames[] = {
+#include <jerror.h>
+};
+#undef JMESSAGE
+
 } // namespace
+
+std::vector<std::string> JpegLibraryFields(const JpegErrorManager& errors)
+{
+    const int code = errors.pub.msg_code;
+    const bool known = code >= 0 && code < int(std::size(kMessageNames));
+    return {known ? kMessageNames[code] : "", std::to_string(errors.pub.msg_parm.i[0]),
+            std::to_string(errors.pub.msg_parm.i[1]), errors.message};
+}
 
 jpeg_error_mgr* InstallJpegErrors(JpegErrorManager& errors)
 {

@@ -48,7 +48,7 @@ Status Decode(std::span<const std::uint8_t> data, PictureFormat format, Size cov
     case PictureFormat::Tga:
         return DecodeTga(data, out);
     }
-    return Status::Error("unknown picture format");
+    return Status::Error(Failure::UnknownFormat);
 }
 
 } // namespace

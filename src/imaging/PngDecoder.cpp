@@ -100,7 +100,7 @@ Status Failure(const ReadSession& s)
 {
     if (IsPngMemoryError(s.errors))
         return NotEnoughMemory(s.width, s.height);
-    return Status::Error(std::string("PNG: ") + s.errors.message);
+    return Status::Error(Failure::PngLibrary, {s.errors.message});
 }
 
 void CollectMetadata(const ReadSession& s, Metadata& metadata)
@@ -134,8 +134,8 @@ Status CheckRoomForData(const ReadSession& s)
     const std::uint64_t left = s.size - s.position;
     if (storedBytes <= left * kMaxDeflateRatio)
         return Status::Ok();
-    return Status::Error("PNG: " + std::to_string(left) + " bytes of data cannot hold a picture of " +
-                         std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels");
+    return Status::Error(Failure::PngTooShort,
+                         {std::to_string(left), std::to_string(s.width), std::to_string(s.height)});
 }
 
 Status Decode(ReadSession& s, Decoded& out)
@@ -168,7 +168,7 @@ Status Decode(ReadSession& s, Decoded& out)
     image.height = int(s.height);
     image.channels = s.channels;
     if (s.channels < 1 || s.channels > 4 || s.rowBytes != image.stride())
-        return Status::Error("PNG: unexpected pixel layout");
+        return Status::Error(Failure::PngPixelLayout);
     std::vector<std::uint8_t*> rows;
     if (!AllocateRows(image, rows))
         return NotEnoughMemory(image.width, image.height);

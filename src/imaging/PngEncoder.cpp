@@ -137,11 +137,11 @@ Status EncodePng(const Image& image, const PngOptions& options, const Metadata& 
     out.clear();
     if (image.width < 1 || image.height < 1 || image.channels < 1 || image.channels > 4 ||
         image.pixels.size() < image.stride() * image.height)
-        return Status::Error("PNG: invalid picture to encode");
+        return Status::Error(Failure::PngInvalidToEncode);
     if (options.colors != 0 && (options.colors < 2 || options.colors > 256))
-        return Status::Error("PNG: colour count must be 0 or 2 to 256");
+        return Status::Error(Failure::PngColourCount);
     if (options.compressionLevel < 0 || options.compressionLevel > 9)
-        return Status::Error("PNG: compression level must be 0 to 9");
+        return Status::Error(Failure::PngCompressionLevel);
 
     WriteSession s;
     s.out = &out;
@@ -176,7 +176,7 @@ Status EncodePng(const Image& image, const PngOptions& options, const Metadata& 
         out.clear();
         if (!created || IsPngMemoryError(s.errors))
             return NotEnoughMemory(image.width, image.height);
-        return Status::Error(std::string("PNG: ") + s.errors.message);
+        return Status::Error(Failure::PngLibrary, {s.errors.message});
     }
     return Status::Ok();
 }

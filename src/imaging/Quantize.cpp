@@ -49,12 +49,11 @@ void RowAsRgba(liq_color out[], int y, int width, void* context)
     }
 }
 
-Status QuantizeError(const Image& image, const char* what, liq_error error)
+Status QuantizeError(const Image& image, Failure what, liq_error error)
 {
     if (error == LIQ_OUT_OF_MEMORY)
         return NotEnoughMemory(image.width, image.height);
-    return Status::Error(std::string("palette: ") + what + " failed (libimagequant error " +
-                         std::to_string(int(error)) + ")");
+    return Status::Error(what, {std::to_string(int(error))});
 }
 
 // Puts the translucent entries first and renumbers the pixels to match.
@@ -111,7 +110,7 @@ Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
 {
     out = IndexedImage{};
     if (colors < 2 || colors > 256)
-        return Status::Error("palette: colour count must be 2 to 256");
+        return Status::Error(Failure::PaletteColourCount);
     if (!RoomForQuantizer(image))
         return NotEnoughMemory(image.width, image.height);
     std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
@@ -122,14 +121,14 @@ Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
     liq_set_speed(attr.get(), 7);
     const OneOpenMpThread oneThread;
     if (liq_error e = liq_set_max_colors(attr.get(), colors); e != LIQ_OK)
-        return QuantizeError(image, "colour count", e);
+        return QuantizeError(image, Failure::PaletteCountFailed, e);
     std::unique_ptr<liq_image, ImageDeleter> input(
         liq_image_create_custom(attr.get(), RowAsRgba, const_cast<Image*>(&image), image.width, image.height, 0));
     if (!input)
-        return Status::Error("palette: invalid picture");
+        return Status::Error(Failure::PaletteInvalidPicture);
     liq_result* rawResult = nullptr;
     if (liq_error e = liq_image_quantize(input.get(), attr.get(), &rawResult); e != LIQ_OK)
-        return QuantizeError(image, "quantisation", e);
+        return QuantizeError(image, Failure::PaletteQuantiseFailed, e);
     std::unique_ptr<liq_result, ResultDeleter> result(rawResult);
     liq_set_dithering_level(result.get(), 1.0f);
 
@@ -142,7 +141,7 @@ Status QuantizeImage(const Image& image, int colors, IndexedImage& out)
     }
     if (liq_error e = liq_write_remapped_image(result.get(), input.get(), out.indices.data(), out.indices.size());
         e != LIQ_OK)
-        return QuantizeError(image, "remapping", e);
+        return QuantizeError(image, Failure::PaletteRemapFailed, e);
     // The palette is final only after remapping.
     const liq_palette* palette = liq_get_palette(result.get());
     for (unsigned i = 0; i < palette->count; ++i) {

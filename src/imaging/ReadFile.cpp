@@ -12,7 +12,10 @@
 namespace imaging {
 namespace {
 
-Status NotARegularFile(mode_t mode) { return Status::Error(S_ISDIR(mode) ? "is a folder" : "not a regular file"); }
+Status NotARegularFile(mode_t mode)
+{
+    return Status::Error(S_ISDIR(mode) ? Failure::IsAFolder : Failure::NotARegularFile);
+}
 
 } // namespace
 
@@ -33,14 +36,14 @@ Status SourceFile::Open(const std::string& path)
     // writer forever. It does nothing to reads of a regular file.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0)
-        return Status::Error(std::strerror(errno));
+        return Status::Error(Failure::SystemError, {std::to_string(errno)});
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        return Status::Error(std::strerror(errno));
+        return Status::Error(Failure::SystemError, {std::to_string(errno)});
     if (!S_ISREG(info.st_mode))
         return NotARegularFile(info.st_mode);
     if (static_cast<std::uint64_t>(info.st_size) > kMaxSourceBytes)
-        return Status::Error("file too large");
+        return Status::Error(Failure::FileTooLarge);
     size_ = static_cast<std::uint64_t>(info.st_size);
     return Status::Ok();
 }
@@ -53,7 +56,7 @@ Status SourceFile::ReadAt(std::uint64_t offset, std::uint8_t* into, std::size_t 
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return Status::Error(std::strerror(errno));
+            return Status::Error(Failure::SystemError, {std::to_string(errno)});
         if (n == 0)
             break; // the end, or the file shrank while being read
         read += static_cast<std::size_t>(n);
@@ -66,7 +69,7 @@ Status ReadWholeFile(const SourceFile& file, std::vector<std::uint8_t>& bytes)
     try {
         bytes.resize(static_cast<std::size_t>(file.size()));
     } catch (const std::bad_alloc&) {
-        return Status::Error("not enough memory to read its " + std::to_string(file.size()) + " bytes");
+        return Status::Error(Failure::NoMemoryToReadBytes, {std::to_string(file.size())});
     }
     std::size_t done = 0;
     Status read = file.ReadAt(0, bytes.data(), bytes.size(), done);

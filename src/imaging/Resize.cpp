@@ -10,7 +10,7 @@ namespace imaging {
 Status Resize(const Image& src, int width, int height, Filter filter, Image& dst)
 {
     if (src.channels >= 1 && src.channels <= 4 && src.pixels.size() != src.stride() * src.height)
-        return Status::Error("empty or inconsistent picture");
+        return Status::Error(Failure::EmptyPicture);
     Image out;
     RowResize resize;
     if (Status start = resize.Start(src.width, src.height, src.channels, width, height, filter, out); !start)

@@ -14,7 +14,12 @@
 namespace imaging {
 namespace {
 
-std::string Sides(Size s) { return std::to_string(s.width) + " x " + std::to_string(s.height); }
+// The two sides of `s` as a failure's fields, in front of `more`.
+std::vector<std::string> Sides(Size s, std::vector<std::string> more = {})
+{
+    more.insert(more.begin(), {std::to_string(s.width), std::to_string(s.height)});
+    return more;
+}
 std::uint64_t Pixels(Size s) { return std::uint64_t(s.width) * std::uint64_t(s.height); }
 
 // The most the rows kept between the two passes may add up to (0 x 0 when
@@ -32,19 +37,17 @@ Size RowsBetween(Size src, Size target, bool alpha)
 Status CheckSizes(Size src, Size target, int channels)
 {
     if (channels < 1 || channels > 4)
-        return Status::Error("unsupported channel count");
+        return Status::Error(Failure::UnsupportedChannelCount);
     if (src.width < 1 || src.height < 1)
-        return Status::Error("empty or inconsistent picture");
-    const std::string wanted = Sides(target);
+        return Status::Error(Failure::EmptyPicture);
+    const std::string limit = std::to_string(kMaxPixels);
     if (target.width < 1 || target.height < 1 || target.width > kMaxSide || target.height > kMaxSide)
-        return Status::Error("target size " + wanted + " out of range");
-    const std::string limit = "the limit of " + std::to_string(kMaxPixels) + " pixels";
+        return Status::Error(Failure::TargetOutOfRange, Sides(target));
     if (Pixels(target) > kMaxPixels)
-        return Status::Error("target size " + wanted + " is larger than " + limit);
+        return Status::Error(Failure::TargetTooLarge, Sides(target, {limit}));
     const bool alpha = channels == 2 || channels == 4;
     if (const Size between = RowsBetween(src, target, alpha); Pixels(between) > kMaxPixels)
-        return Status::Error("resizing " + Sides(src) + " to " + wanted + " needs an intermediate picture of " +
-                             Sides(between) + " pixels, larger than " + limit);
+        return Status::Error(Failure::IntermediateTooLarge, Sides(src, Sides(target, Sides(between, {limit}))));
     return Status::Ok();
 }
 

@@ -99,22 +99,19 @@ int BytesFor(int bits) { return (bits + 7) / 8; }
 Status CheckHeader(const Header& h)
 {
     if (h.imageType == 0)
-        return Status::Error("TGA: no image data (image type 0)");
+        return Status::Error(Failure::TgaNoData);
     if (!KnownImageType(h.imageType))
-        return Status::Error("TGA: unknown image type " + std::to_string(h.imageType));
+        return Status::Error(Failure::TgaUnknownType, {std::to_string(h.imageType)});
     if (h.colorMapType > 1)
-        return Status::Error("TGA: unknown colour map type " + std::to_string(h.colorMapType));
+        return Status::Error(Failure::TgaUnknownMapType, {std::to_string(h.colorMapType)});
     if (h.width == 0 || h.height == 0)
-        return Status::Error("TGA: picture of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
-                             " pixels is empty");
+        return Status::Error(Failure::TgaEmpty, {std::to_string(h.width), std::to_string(h.height)});
     if (!KnownPixelDepth(h.pixelDepth) || !DepthFitsType(h))
-        return Status::Error("TGA: image type " + std::to_string(h.imageType) + " cannot have " +
-                             std::to_string(h.pixelDepth) + " bits per pixel");
+        return Status::Error(Failure::TgaBadDepth, {std::to_string(h.imageType), std::to_string(h.pixelDepth)});
     if (h.colorMapped() && (h.colorMapType != 1 || h.mapLength == 0))
-        return Status::Error("TGA: colour-mapped picture has no colour map");
+        return Status::Error(Failure::TgaNoMap);
     if (h.colorMapType == 1 && h.mapLength > 0 && !ValidMapDepth(h.mapDepth))
-        return Status::Error("TGA: colour map entries of " + std::to_string(h.mapDepth) +
-                             " bits are not supported (15, 16, 24 or 32)");
+        return Status::Error(Failure::TgaMapDepth, {std::to_string(h.mapDepth)});
     return CheckDecodeSize("TGA", std::uint64_t(h.width), std::uint64_t(h.height));
 }
 
@@ -244,7 +241,7 @@ void ConvertElements(Element e, const std::uint8_t* src, std::uint8_t* dst, int 
     }
 }
 
-Status Truncated() { return Status::Error("TGA: file is truncated"); }
+Status Truncated() { return Status::Error(Failure::TgaTruncated); }
 
 // Hands out the stored pixels one scan line at a time, straight from the
 // file or expanded from run-length packets. Packets may cross scan lines,
@@ -341,9 +338,9 @@ Status LookUpRow(const Palette& palette, const std::uint8_t* indices, int indexB
         const unsigned index = indexBytes == 1 ? indices[i] : ReadLe16(indices + 2 * i);
         const unsigned entry = index - palette.first; // wraps above length when below first
         if (entry >= palette.length)
-            return Status::Error("TGA: colour index " + std::to_string(index) + " is outside the colour map (entries " +
-                                 std::to_string(palette.first) + " to " +
-                                 std::to_string(palette.first + palette.length - 1) + ")");
+            return Status::Error(Failure::TgaIndexOutside,
+                                 {std::to_string(index), std::to_string(palette.first),
+                                  std::to_string(palette.first + palette.length - 1)});
         std::memcpy(dst, palette.entries.data() + std::size_t(entry) * Channels, Channels);
     }
     return Status::Ok();
@@ -458,7 +455,7 @@ Status Decode(std::span<const std::uint8_t> data, const Header& h, Decoded& out)
             MirrorRow(dst, h.width, channels);
     }
     if (stream.PacketLeftOver())
-        return Status::Error("TGA: run-length packet runs past the last pixel");
+        return Status::Error(Failure::TgaRunPastEnd);
 
     SettleAlpha(image, attributeType == kPremultipliedAlpha);
     out = Decoded{};
@@ -479,7 +476,7 @@ bool LooksLikeTga(std::span<const std::uint8_t> data)
 Status DecodeTga(std::span<const std::uint8_t> data, Decoded& out)
 {
     if (data.size() < kHeaderSize)
-        return Status::Error("TGA: file is shorter than its 18-byte header");
+        return Status::Error(Failure::TgaShortHeader);
     const Header h = ReadHeader(data.data());
     try {
         return Decode(data, h, out);

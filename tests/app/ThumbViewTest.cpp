@@ -278,7 +278,7 @@ TEST_F(ThumbViewTest, AnOldPreviewIsDeletedBeforeItsRowIsConverted)
 }
 
 // An empty or cut file among the photos: its cell names it and carries the
-// converter's own reason, in the order of the rows.
+// converter's reason in French, in the order of the rows.
 TEST_F(ThumbViewTest, AFileThatCannotBeConvertedGetsACellWithItsNameAndTheReason)
 {
     Bytes cut = JpegFixture(300, 200);
@@ -296,11 +296,9 @@ TEST_F(ThumbViewTest, AFileThatCannotBeConvertedGetsACellWithItsNameAndTheReason
         EXPECT_FALSE(View().Picture(i).isNull()) << i;
         EXPECT_TRUE(View().Failure(i).isEmpty()) << i;
     }
-    for (int i : {1, 2}) {
+    for (const auto& [i, reason] : {std::pair{1, "format d'image inconnu"}, std::pair{2, "fichier JPEG tronqué"}}) {
         EXPECT_TRUE(View().Picture(i).isNull()) << i;
-        const std::string source = SourcePathOf(FMain->ListView1->Row(i));
-        EXPECT_TRUE(View().Failure(i).toStdString().starts_with("nconvert: " + source + ": "))
-            << View().Failure(i).toStdString();
+        EXPECT_EQ(View().Failure(i).toStdString(), reason);
     }
 }
 

@@ -59,9 +59,9 @@ TEST_F(FileKindsTest, ASourceThatIsNoRegularFileIsRefusedAtOnce)
     struct Case {
         std::string source, reason;
     } cases[] = {
-        {fifo, "not a regular file"},
-        {dir.link("link to fifo.jpg", fifo), "not a regular file"},
-        {"/dev/zero", "not a regular file"}, // only read
+        {fifo, "is not a regular file"},
+        {dir.link("link to fifo.jpg", fifo), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"}, // only read
         {folder, "is a folder"},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,7 @@ TEST(OptionsTest, ReadsEveryOptionInAnyOrder)
         {"-q",        "75",     "-rtype",           "lanczos", "-edetail", "-resize", "640",
          "480",       "-o",     "/out dir/a b.png", "-ratio",  "-colors",  "16",      "-noenlarge",
          "-keepdate", "-nogps", "-clevel",          "9",       "-out",     "png",     "/in dir/\"quoted\" -x.jpg"});
-    ASSERT_EQ(parsed.action, Action::Convert) << parsed.error;
+    ASSERT_EQ(parsed.action, Action::Convert) << parsed.error.message();
     const Options& o = parsed.options;
     EXPECT_EQ(o.format, OutputFormat::Png);
     EXPECT_EQ(o.output, "/out dir/a b.png");
@@ -37,7 +37,7 @@ TEST(OptionsTest, ReadsEveryOptionInAnyOrder)
 TEST(OptionsTest, AbsentOptionsKeepTheSizeAndUseTheDefaults)
 {
     const ParsedCommandLine parsed = Parse({"-out", "jpeg", "-o", "out.jpg", "in.tga"});
-    ASSERT_EQ(parsed.action, Action::Convert) << parsed.error;
+    ASSERT_EQ(parsed.action, Action::Convert) << parsed.error.message();
     const Options& o = parsed.options;
     EXPECT_EQ(o.format, OutputFormat::Jpeg);
     EXPECT_EQ(o.width, 0);
@@ -54,7 +54,7 @@ TEST(OptionsTest, TheOutputPathIsTakenAsItIsEvenWhenItLooksLikeAnOption)
 {
     for (const std::string output : {"-h", "--version", "-q", "-", " "}) {
         const ParsedCommandLine parsed = Parse({"-out", "png", "-o", output, "in.png"});
-        ASSERT_EQ(parsed.action, Action::Convert) << output << ": " << parsed.error;
+        ASSERT_EQ(parsed.action, Action::Convert) << output << ": " << parsed.error.message();
         EXPECT_EQ(parsed.options.output, output);
     }
 }
@@ -85,8 +85,8 @@ TEST_P(OptionsRefusal, RefusesWithOneLineNamingTheFault)
 {
     const ParsedCommandLine parsed = Parse(GetParam().arguments);
     EXPECT_EQ(parsed.action, Action::Refuse);
-    EXPECT_NE(parsed.error.find(GetParam().namedInError), std::string::npos) << parsed.error;
-    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    EXPECT_NE(parsed.error.message().find(GetParam().namedInError), std::string::npos) << parsed.error.message();
+    EXPECT_EQ(parsed.error.message().find('\n'), std::string::npos);
 }
 
 // A complete line is "-out jpeg -o out.jpg ... in.jpg"; each case spoils one part.

@@ -42,7 +42,7 @@ public:
         strips.push_back(count);
         pixels.insert(pixels.end(), rows, rows + std::size_t(picture.width) * picture.channels * count);
         if (failAfter >= 0 && int(pixels.size() / (std::size_t(picture.width) * picture.channels)) >= failAfter)
-            return Status::Error("receiver gave up");
+            return Status::Error(Failure::NotEnoughMemory, {"1", "2"});
         return Status::Ok();
     }
 };
@@ -128,7 +128,7 @@ TEST(JpegRows, TheReceiversErrorStopsTheDecoder)
     receiver.failAfter = 100;
     const Status status = DecodeFromFile(Written(dir, Jpeg(300, 400, 3)), receiver);
     EXPECT_FALSE(status);
-    EXPECT_EQ(status.message(), "receiver gave up");
+    EXPECT_EQ(status.message(), "not enough memory for a 1 × 2 picture"); // the receiver's own
     EXPECT_LT(receiver.pixels.size(), std::size_t(300) * 3 * 400);
 }
 

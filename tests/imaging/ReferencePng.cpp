@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -61,7 +62,7 @@ Status ReadReferencePng(const std::filesystem::path& path, PngLayout layout, Ima
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return Status::Error("cannot open " + path.string());
+        return Status::Error(Failure::SystemError, {std::to_string(errno)});
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::vector<std::uint8_t> png = WithoutColourSpace(file);
 
@@ -69,7 +70,7 @@ Status ReadReferencePng(const std::filesystem::path& path, PngLayout layout, Ima
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
-        return Status::Error(path.string() + ": " + image.message);
+        return Status::Error(Failure::PngLibrary, {path.string() + ": " + image.message});
     image.format = FormatFor(image.format, layout);
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
 
@@ -81,7 +82,7 @@ Status ReadReferencePng(const std::filesystem::path& path, PngLayout layout, Ima
     if (!png_image_finish_read(&image, nullptr, result.pixels.data(), 0, nullptr)) {
         const std::string message = image.message;
         png_image_free(&image);
-        return Status::Error(path.string() + ": " + message);
+        return Status::Error(Failure::PngLibrary, {path.string() + ": " + message});
     }
     out = std::move(result);
     return Status::Ok();

@@ -261,7 +261,7 @@ int PixelsUnlike(const QImage& shot, QRect area, QColor background)
 TEST_F(ThumbViewTest, ACellWithoutAPictureNamesItsFileAndSaysWhy)
 {
     SizeViewport(430, 200);
-    const std::string reason = "nconvert: " + (dir / "empty.jpg") + ": unknown image format";
+    const std::string reason = "format d'image inconnu";
     view->AddFile(dir.file("empty.jpg"), QString::fromStdString(reason));
     view->AddFile(dir / "gone.jpg");
     view->Refresh();
@@ -281,7 +281,7 @@ TEST_F(ThumbViewTest, ACellWithoutAPictureNamesItsFileAndSaysWhy)
     QCoreApplication::sendEvent(view->Viewport(), &help);
     ASSERT_TRUE(QToolTip::isVisible());
     EXPECT_TRUE(QToolTip::text().contains("empty.jpg"));
-    EXPECT_TRUE(QToolTip::text().contains(": unknown image format"));
+    EXPECT_TRUE(QToolTip::text().contains("image inconnu"));
     QToolTip::hideText();
 }
 
