@@ -12,8 +12,8 @@
 
 #include <QCoreApplication>
 
-#include "batch/ConverterPool.h"
 #include "common/BenchSupport.h"
+#include "conversion/ConverterPool.h"
 
 int main(int argc, char** argv)
 {

@@ -7,9 +7,9 @@
 
 #include "app/PreviewCache.h"
 #include "app/PreviewTurns.h"
-#include "batch/ArgumentString.h"
-#include "batch/ConverterLocation.h"
-#include "batch/ConverterPool.h"
+#include "conversion/ArgumentString.h"
+#include "conversion/ConverterLocation.h"
+#include "conversion/ConverterPool.h"
 #include "state/RunState.h"
 #include "system/DeleteFile.h"
 #include "system/ProgramFolders.h"

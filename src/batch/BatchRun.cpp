@@ -19,12 +19,12 @@
 #include <unistd.h>
 
 #include "batch/BackupCopy.h"
-#include "batch/ConverterPool.h"
-#include "batch/ConverterReason.h"
 #include "batch/EarlierWork.h"
 #include "batch/OutputGuard.h"
 #include "batch/RowHold.h"
 #include "batch/RunOutputs.h"
+#include "conversion/ConverterPool.h"
+#include "conversion/ConverterReason.h"
 #include "system/AsciiCase.h"
 #include "system/ChildProcess.h"
 #include "system/FlushFolder.h"

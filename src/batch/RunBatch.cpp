@@ -2,12 +2,12 @@
 
 #include <QStringList>
 
-#include "batch/ConverterLocation.h"
 #include "batch/DurationText.h"
 #include "batch/FenStatus.h"
 #include "batch/RunEndNotice.h"
 #include "batch/RunInProgress.h"
 #include "batch/SettingsCheck.h"
+#include "conversion/ConverterLocation.h"
 #include "state/RunState.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"

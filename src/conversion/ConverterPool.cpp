@@ -1,4 +1,4 @@
-#include "batch/ConverterPool.h"
+#include "conversion/ConverterPool.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "batch/MemoryNeed.h"
+#include "conversion/MemoryNeed.h"
 #include "system/AvailableMemory.h"
 #include "system/ProcessorCount.h"
 

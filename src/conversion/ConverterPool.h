@@ -11,9 +11,9 @@
 
 #include <QObject>
 
-#include "batch/ArgumentString.h"
-#include "batch/ConverterChild.h"
-#include "batch/PathClaims.h"
+#include "conversion/ArgumentString.h"
+#include "conversion/ConverterChild.h"
+#include "conversion/PathClaims.h"
 #include "system/Descriptor.h"
 
 // One conversion for the pool.

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include "BatchFixture.h"
-#include "StandInConverter.h"
 #include "batch/BatchRun.h"
-#include "batch/ConverterPool.h"
 #include "batch/RunInProgress.h"
+#include "conversion/ConverterPool.h"
+#include "conversion/StandInConverter.h"
 #include "support/TextFile.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "BatchFixture.h"
 #include "batch/BatchRun.h"
-#include "batch/ConverterPool.h"
 #include "batch/RunInProgress.h"
+#include "conversion/ConverterPool.h"
 #include "support/StandInScript.h"
 #include "support/TextFile.h"
 

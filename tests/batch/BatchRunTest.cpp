@@ -13,8 +13,8 @@
 
 #include "../imaging/TiffBuilder.h"
 #include "BatchFixture.h"
-#include "StandInConverter.h"
-#include "batch/ConverterPool.h"
+#include "conversion/ConverterPool.h"
+#include "conversion/StandInConverter.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/TestPictures.h"

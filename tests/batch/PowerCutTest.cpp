@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "BatchFixture.h"
-#include "batch/ConverterPool.h"
+#include "conversion/ConverterPool.h"
 #include "converter/Fixtures.h"
 #include "support/RunProgram.h"
 #include "system/Descriptor.h"

@@ -1,4 +1,4 @@
-#include "batch/ConverterPool.h"
+#include "conversion/ConverterPool.h"
 
 #include <unistd.h>
 
@@ -11,10 +11,9 @@
 #include <memory>
 #include <set>
 
-#include "StandInConverter.h"
+#include "conversion/StandInConverter.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
-#include "toolkit/Application.h"
 
 namespace {
 
@@ -100,7 +99,6 @@ protected:
         return lines;
     }
 
-    tk::TApplication application;
     TempFolder folder;
     const std::string converter;
     std::map<int, std::unique_ptr<ConverterGate>> gates;
