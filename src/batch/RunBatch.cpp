@@ -59,8 +59,8 @@ void ReportEnd(const TRunOutcome& outcome)
 
 } // namespace
 
-void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
-              const std::function<void()>& disableCommands)
+void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
+              TConverterService& converters, tk::TForm& mainWindow, const std::function<void()>& disableCommands)
 {
     if (!NoRunInProgress())
         return;
@@ -79,7 +79,7 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSe
     const TRunInProgress inProgress;
     const int images = static_cast<int>(rows.size());
     ConverterPath = ConverterLocation();
-    TBatchRun run(std::move(rows), root, settings, ConverterPath);
+    TBatchRun run(std::move(rows), root, settings, ConverterPath, converters);
     {
         const ProgressFollowsRun progress(run);
         disableCommands();

@@ -392,7 +392,7 @@ TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)
 TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
 {
     // One at a time, so that the images after the first wait.
-    TConverterPool::SetDefaultCapacityForTesting(1);
+    TConverterService::SetDefaultCapacityForTesting(1);
     struct Case {
         const char* name;
         bool cancel;
@@ -442,7 +442,7 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
             EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
         }
     }
-    TConverterPool::SetDefaultCapacityForTesting(0);
+    TConverterService::SetDefaultCapacityForTesting(0);
 }
 
 // "Traiter" a second time over the same images: the first run's results
