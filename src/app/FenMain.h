@@ -95,7 +95,7 @@ private:
     unsigned scanStops_ = 0;
     // The settings as the scan under way began, for the files it leaves out.
     TRunSettings scanSettings_;
-    // The program's converters, one main window's worth: the run and the
+    // The program's converters (there is one main window): the run and the
     // thumbnail view convert on them together.
     TConverterService converters_;
 };

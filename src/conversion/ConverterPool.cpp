@@ -1,7 +1,6 @@
 #include "conversion/ConverterPool.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -73,7 +72,7 @@ void TConverterPool::Fill()
 
 bool TConverterPool::StartNext()
 {
-    if (paused_ || cancelled_ || service_.InFlight() >= service_.Capacity())
+    if (paused_ || cancelled_ || service_.Full())
         return false;
     // The files of the jobs passed over: a later job that meets one of
     // them waits too, so jobs on one file keep their order.
@@ -94,7 +93,7 @@ bool TConverterPool::StartNext()
         // The first job that may start and does not fit holds back those
         // after it, so a large one is not passed over for ever; alone it
         // always starts.
-        if (!service_.HasRoomFor(*it->job.memoryNeed))
+        if (!service_.Fits(*it->job.memoryNeed))
             return false;
         Queued next = std::move(*it);
         waiting_.erase(it);

@@ -54,12 +54,7 @@ void TConverterService::Detach(Member& pool)
         QMetaObject::invokeMethod(this, &TConverterService::OfferAll, Qt::QueuedConnection);
 }
 
-bool TConverterService::HasRoomFor(std::uint64_t memory)
-{
-    if (inFlight_ >= capacity_)
-        return false;
-    return inFlight_ == 0 || reserved_ + memory <= Budget();
-}
+bool TConverterService::Fits(std::uint64_t memory) { return inFlight_ == 0 || reserved_ + memory <= Budget(); }
 
 void TConverterService::Take(std::uint64_t memory)
 {

@@ -17,6 +17,7 @@
 class TConverterService : public QObject {
     Q_OBJECT
 public:
+    // How many converters may run at once.
     using CapacityRead = std::function<int()>;
     // The bytes the converters under way and the next one may take together
     // at this moment.
@@ -53,13 +54,15 @@ public:
 
     // For the pools made on it.
     void Attach(Member& pool);
-    // Its converters gone, the room they had goes to the others at the next
-    // turn of the event loop.
+    // A pool that goes, its converters ended and given back: the room they
+    // had goes to the others at the next turn of the event loop.
     void Detach(Member& pool);
-    // Whether a converter that may take `memory` bytes may start now: below
-    // the capacity, and within the budget, unless it would run alone (so
-    // that every job gets its turn).
-    bool HasRoomFor(std::uint64_t memory);
+    // As many converters under way as the capacity.
+    bool Full() const { return inFlight_ >= capacity_; }
+    // Whether a converter that may take `memory` bytes fits in the budget
+    // beside those under way; alone, it always does, so that every job gets
+    // its turn.
+    bool Fits(std::uint64_t memory);
     void Take(std::uint64_t memory);
     void GiveBack(std::uint64_t memory);
     // Lets every pool start what it may, `asking` last: room that frees goes
