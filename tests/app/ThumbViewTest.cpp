@@ -394,11 +394,11 @@ protected:
     }
 
     // Runs `action` from the message pump of the first conversion's wait,
-    // once that conversion has started and has been let go on, before its
-    // end can be seen (that comes through the message pump, after
-    // `action`); every later run goes on at once. Held at the gate until
-    // `action` returned, it would keep the room an action that converts
-    // needs when the program's converters have room for one.
+    // once that conversion has started and has been let go on, but before
+    // its end is seen (that comes through the message pump, after
+    // `action`); every later run goes on at once. It is let go first: with
+    // one converter for the whole program, an action that converts too (a
+    // build inside the wait) needs its room.
     void DuringFirstConversion(std::function<void()> action)
     {
         QTimer::singleShot(0, [this, action] {
