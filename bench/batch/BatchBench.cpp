@@ -17,9 +17,9 @@
 
 #include "app/FenMain.h"
 #include "app/Startup.h"
-#include "batch/ConverterLocation.h"
 #include "common/BenchSupport.h"
 #include "config/FenConfig.h"
+#include "conversion/ConverterLocation.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageBox.h"
 

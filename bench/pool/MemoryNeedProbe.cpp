@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/MemoryNeed.h"
+#include "conversion/MemoryNeed.h"
 
 int main(int argc, char** argv)
 {

@@ -12,8 +12,8 @@
 
 #include <QCoreApplication>
 
-#include "batch/ConverterPool.h"
 #include "common/BenchSupport.h"
+#include "conversion/ConverterPool.h"
 
 int main(int argc, char** argv)
 {
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = bench::OwnCpuSeconds();
-    TConverterPool pool(capacity > 0 ? capacity : TConverterPool::DefaultCapacity());
+    TConverterPool pool(capacity > 0 ? capacity : TConverterService::DefaultCapacity());
     int most = 0, failed = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const std::string output = out + "/" + std::to_string(i) + ".jpg";

@@ -25,10 +25,10 @@
 
 #include "app/FenMain.h"
 #include "app/Startup.h"
-#include "batch/ConverterLocation.h"
 #include "batch/FenStatus.h"
 #include "common/BenchSupport.h"
 #include "config/FenConfig.h"
+#include "conversion/ConverterLocation.h"
 #include "state/RunState.h"
 #include "system/ProgramFolders.h"
 #include "toolkit/Application.h"

@@ -248,7 +248,7 @@ void TFMain::DisableRunCommands()
 
 void TFMain::Button1Click(tk::TComponent*)
 {
-    RunBatch(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), *this, *FStatus,
+    RunBatch(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), converters_, *this, *FStatus,
              [this] { DisableRunCommands(); });
 }
 
@@ -286,7 +286,7 @@ void TFMain::StartScan()
     const unsigned stops = scanStops_;
     ScruteDossier1->Execute();
     if (stops == scanStops_)
-        ShowScannedRows(*ListView1, *JvThumbView1, RadioButton4->Checked());
+        ShowScannedRows(*ListView1, *JvThumbView1, converters_, RadioButton4->Checked());
 }
 
 void TFMain::JvDirectoryEdit1Change(tk::TComponent*) { StartScan(); }
@@ -307,7 +307,7 @@ void TFMain::RadioButton2Click(tk::TComponent*) { StartScan(); }
 
 void TFMain::RadioButton3Click(tk::TComponent*) { ShowListView(*ListView1, *JvThumbView1); }
 
-void TFMain::RadioButton4Click(tk::TComponent*) { ShowThumbView(*ListView1, *JvThumbView1); }
+void TFMain::RadioButton4Click(tk::TComponent*) { ShowThumbView(*ListView1, *JvThumbView1, converters_); }
 
 // The preview is of the selected row nearest the top, whichever row the
 // double-click fell on.

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "batch/BatchRun.h"
+#include "conversion/ConverterService.h"
 #include "state/RunState.h"
 #include "toolkit/Button.h"
 #include "toolkit/DirectoryEdit.h"
@@ -94,6 +95,9 @@ private:
     unsigned scanStops_ = 0;
     // The settings as the scan under way began, for the files it leaves out.
     TRunSettings scanSettings_;
+    // The program's converters (there is one main window): the run and the
+    // thumbnail view convert on them together.
+    TConverterService converters_;
 };
 
 // The status bar's count: "12 image(s) chargée(s)".

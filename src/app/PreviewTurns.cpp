@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "batch/PathClaims.h"
+#include "conversion/PathClaims.h"
 
 TPreviewTurns::TPreviewTurns(const std::vector<std::string>& previews)
 {

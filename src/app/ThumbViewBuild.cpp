@@ -7,10 +7,10 @@
 
 #include "app/PreviewCache.h"
 #include "app/PreviewTurns.h"
-#include "batch/ArgumentString.h"
-#include "batch/ConverterLocation.h"
-#include "batch/ConverterPool.h"
-#include "batch/ConverterReason.h"
+#include "conversion/ArgumentString.h"
+#include "conversion/ConverterLocation.h"
+#include "conversion/ConverterPool.h"
+#include "conversion/ConverterReason.h"
 #include "state/RunState.h"
 #include "system/DeleteFile.h"
 #include "system/ProgramFolders.h"
@@ -35,13 +35,15 @@ void DeleteOldPreviews(const std::string& cacheFolder, const tk::TListView& list
         (void)sys::DeleteFile(PreviewFileIn(cacheFolder, list.Row(i)));
 }
 
-// One build: every row's conversion handed to a pool of converters, and the
+// One build: every row's conversion handed to a pool on the program's
+// converters, and the
 // thumbnails added in the order of the rows as the previews come, a preview
 // that comes early waiting for the rows before it.
 class PreviewBuild {
 public:
-    PreviewBuild(const std::string& cacheFolder, const tk::TListView& list, tk::TThumbView& view)
-        : view_(view), pixels_(view.PreviewPixels()), depth_(++g_buildsUnderWay)
+    PreviewBuild(const std::string& cacheFolder, const tk::TListView& list, tk::TThumbView& view,
+                 TConverterService& converters)
+        : view_(view), pixels_(view.PreviewPixels()), depth_(++g_buildsUnderWay), pool_(converters)
     {
         // The rows are read once, while they are all there.
         const int count = list.Count();
@@ -144,7 +146,7 @@ private:
     TConverterPool pool_;
 };
 
-void BuildPreviews(const tk::TListView& list, tk::TThumbView& view)
+void BuildPreviews(const tk::TListView& list, tk::TThumbView& view, TConverterService& converters)
 {
     // Throws, before anything changes, when the cache folder is unsafe.
     const std::string cacheFolder = sys::PreviewCacheFolder();
@@ -152,7 +154,7 @@ void BuildPreviews(const tk::TListView& list, tk::TThumbView& view)
     DeleteOldPreviews(cacheFolder, list);
     view.Clear();
     ConverterPath = ConverterLocation();
-    PreviewBuild build(cacheFolder, list, view);
+    PreviewBuild build(cacheFolder, list, view, converters);
     const bool completed = build.Run();
     tk::SetScreenCursor(tk::TCursor::Default);
     ThumbsStale = !completed;
@@ -166,24 +168,24 @@ void ShowListView(tk::TListView& list, tk::TThumbView& view)
     view.SetVisible(false);
 }
 
-void ShowThumbView(tk::TListView& list, tk::TThumbView& view)
+void ShowThumbView(tk::TListView& list, tk::TThumbView& view, TConverterService& converters)
 {
     if (list.Count() == 0)
         return;
     list.SetVisible(false);
     view.SetVisible(true);
     if (ThumbsStale)
-        BuildPreviews(list, view);
+        BuildPreviews(list, view, converters);
 }
 
-void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, bool thumbnailsChosen)
+void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, TConverterService& converters, bool thumbnailsChosen)
 {
     if (!thumbnailsChosen)
         return;
     if (list.Count() == 0)
         ShowListView(list, view);
     else
-        ShowThumbView(list, view);
+        ShowThumbView(list, view, converters);
 }
 
 void PreviewRowRemoved(const tk::TListRow& row)

@@ -1,6 +1,8 @@
 #pragma once
 #include "toolkit/ListRow.h"
 
+class TConverterService;
+
 namespace tk {
 class TListView;
 class TThumbView;
@@ -15,7 +17,8 @@ void ShowListView(tk::TListView& list, tk::TThumbView& view);
 // Shows the thumbnail view instead of a list that has rows, and builds the
 // previews when the rows changed since the last build: every row's old
 // preview deleted, then one conversion per row at the size the view's
-// screen needs, as many side by side as the pool of converters runs, each
+// screen needs, as many side by side as `converters` run (shared with a
+// batch run that converts meanwhile), each
 // thumbnail added and shown in the order of the rows as soon as the rows
 // before it have theirs (with the converter's reason when it failed), the
 // hourglass meanwhile. Rows that share a preview file are converted one
@@ -29,13 +32,13 @@ void ShowListView(tk::TListView& list, tk::TThumbView& view);
 // asked to stop (StopPreviewBuilds) starts no further conversion. A stopped
 // build ends once the conversions under way have, and deletes the previews
 // it wrote and did not add.
-void ShowThumbView(tk::TListView& list, tk::TThumbView& view);
+void ShowThumbView(tk::TListView& list, tk::TThumbView& view, TConverterService& converters);
 
 // A scan has filled the list anew. With the thumbnail view chosen, that is
 // the view shown: the new rows' thumbnails, built as ShowThumbView does, or
 // the empty list when the scan found nothing. With the list chosen, nothing
 // changes.
-void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, bool thumbnailsChosen);
+void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, TConverterService& converters, bool thumbnailsChosen);
 
 // A row left the list: the thumbnails no longer match, and its preview goes.
 void PreviewRowRemoved(const tk::TListRow& row);

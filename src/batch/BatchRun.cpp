@@ -19,12 +19,12 @@
 #include <unistd.h>
 
 #include "batch/BackupCopy.h"
-#include "batch/ConverterPool.h"
-#include "batch/ConverterReason.h"
 #include "batch/EarlierWork.h"
 #include "batch/OutputGuard.h"
 #include "batch/RowHold.h"
 #include "batch/RunOutputs.h"
+#include "conversion/ConverterPool.h"
+#include "conversion/ConverterReason.h"
 #include "system/AsciiCase.h"
 #include "system/ChildProcess.h"
 #include "system/FlushFolder.h"
@@ -96,11 +96,13 @@ struct TBatchRun::Failure {
     auto operator<=>(const Failure& other) const { return std::tie(pass, row) <=> std::tie(other.pass, other.row); }
 };
 
-TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath)
+TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath,
+                     TConverterService& converters)
     : rows_(std::move(rows)),
       root_(std::move(root)),
       request_(std::move(settings)),
       converterPath_(std::move(converterPath)),
+      converters_(converters),
       rootFolder_(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
       rootError_(errno),
       total_(static_cast<int>(rows_.size())),
@@ -174,7 +176,7 @@ void TBatchRun::NextPass()
     for (std::size_t i = 0; i < rows_.size(); ++i)
         reads.push_back(rows_[i].Folder + readName_[i]);
     guard_ = std::make_unique<TOutputGuard>(reads);
-    pool_ = std::make_unique<TConverterPool>();
+    pool_ = std::make_unique<TConverterPool>(converters_);
     pool_->SetPaused(paused_);
     // Queued: the pool may become idle inside a Submit (every row refused at
     // once), and goes only once that has returned.

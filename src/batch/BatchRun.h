@@ -14,6 +14,7 @@
 #include "system/Descriptor.h"
 
 class TConverterPool;
+class TConverterService;
 class TOutputGuard;
 struct TConverterJob;
 
@@ -41,7 +42,8 @@ struct TRunOutcome {
 // with its settings taken once. Pass 1 rewrites every image at the
 // configured size (after a backup copy when asked), pass 2 writes a
 // thumbnail of each into "thumbnail/" beside it; every conversion is one run
-// of the converter, several at once on a pool. Every folder is reached from
+// of the converter, several at once on a pool of `converters`, the
+// program's, which other work may share. Every folder is reached from
 // `root`, the folder the rows were found in, without following a link; each
 // image is held against other instances of the program; what an earlier run
 // made is known by its marks and left as it is.
@@ -54,7 +56,8 @@ struct TRunOutcome {
 class TBatchRun : public QObject {
     Q_OBJECT
 public:
-    TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath);
+    TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath,
+              TConverterService& converters);
     ~TBatchRun() override;
 
     void Start(bool paused);
@@ -102,6 +105,7 @@ private:
     // cannot change it while the run goes on.
     const TRunSettings request_;
     const std::string converterPath_;
+    TConverterService& converters_;
     const sys::Descriptor rootFolder_;
     const int rootError_;
     const int total_;

@@ -2,12 +2,12 @@
 
 #include <QStringList>
 
-#include "batch/ConverterLocation.h"
 #include "batch/DurationText.h"
 #include "batch/FenStatus.h"
 #include "batch/RunEndNotice.h"
 #include "batch/RunInProgress.h"
 #include "batch/SettingsCheck.h"
+#include "conversion/ConverterLocation.h"
 #include "state/RunState.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -62,8 +62,9 @@ void ReportEnd(const TRunOutcome& outcome)
 
 } // namespace
 
-void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
-              TFStatus& progress, const std::function<void()>& disableCommands)
+void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
+              TConverterService& converters, tk::TForm& mainWindow, TFStatus& progress,
+              const std::function<void()>& disableCommands)
 {
     if (!NoRunInProgress())
         return;
@@ -82,7 +83,7 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSe
     const TRunInProgress inProgress;
     const int images = static_cast<int>(rows.size());
     ConverterPath = ConverterLocation();
-    TBatchRun run(std::move(rows), root, settings, ConverterPath);
+    TBatchRun run(std::move(rows), root, settings, ConverterPath, converters);
     {
         const ProgressFollowsRun follows(run, progress);
         disableCommands();

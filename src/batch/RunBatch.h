@@ -5,6 +5,7 @@
 
 #include "batch/BatchRun.h"
 #include "config/RunSettings.h"
+#include "conversion/ConverterService.h"
 
 namespace tk {
 class TForm;
@@ -18,6 +19,8 @@ class TFStatus;
 // ended, which after "Annuler" is once the converters under way have: the
 // main window is back, and one box sums the run up (the time taken, the
 // images converted, found done, left to another instance and failed, each
-// failure named once). Only one run exists at a time.
-void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings, tk::TForm& mainWindow,
-              TFStatus& progress, const std::function<void()>& disableCommands);
+// failure named once). Only one run exists at a time; it converts on
+// `converters`.
+void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
+              TConverterService& converters, tk::TForm& mainWindow, TFStatus& progress,
+              const std::function<void()>& disableCommands);

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "conversion/ConverterChoices.h"
+
 class TFConfig;
 
 // The settings of a batch run, as one value: what the configuration
@@ -9,14 +11,6 @@ class TFConfig;
 // "run products" rule read this value, never the controls.
 
 enum class TOutputFormat { None, Jpeg, Png };
-
-// The converter's options a run adds to a pass's own, each given last
-// before the source when chosen.
-struct TConverterChoices {
-    bool neverEnlarge = false; // -noenlarge
-    bool keepDate = false;     // -keepdate: the output takes the source's times
-    bool removeGps = false;    // -nogps: no GPS position in the output's metadata
-};
 
 // One pass's output: the format ticked (None when neither is) and the texts
 // of its size, JPEG quality, PNG colours and PNG compression level fields.

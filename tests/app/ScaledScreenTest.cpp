@@ -11,7 +11,7 @@
 #include "PlainForm.h"
 #include "ProgramFixture.h"
 #include "app/PreviewCache.h"
-#include "batch/ConverterLocation.h"
+#include "conversion/ConverterLocation.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegEncoder.h"
 #include "support/StandInScript.h"

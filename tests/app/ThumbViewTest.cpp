@@ -12,11 +12,11 @@
 #include "ProgramFixture.h"
 #include "app/PreviewCache.h"
 #include "batch/BatchRun.h"
-#include "batch/ConverterLocation.h"
-#include "batch/ConverterPool.h"
 #include "batch/FenStatus.h"
 #include "batch/RunInProgress.h"
-#include "batch/StandInConverter.h"
+#include "conversion/ConverterLocation.h"
+#include "conversion/ConverterPool.h"
+#include "conversion/StandInConverter.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegEncoder.h"
@@ -367,7 +367,7 @@ protected:
 
     void SetUp() override
     {
-        TConverterPool::SetDefaultCapacityForTesting(GetParam());
+        TConverterService::SetDefaultCapacityForTesting(GetParam());
         ThumbViewTest::SetUp();
         const std::string& fifo = gate.path();
         SetConverterLocationForTesting(
@@ -381,7 +381,7 @@ protected:
     void TearDown() override
     {
         ThumbViewTest::TearDown();
-        TConverterPool::SetDefaultCapacityForTesting(0);
+        TConverterService::SetDefaultCapacityForTesting(0);
     }
 
     // How many conversions were started.
@@ -392,8 +392,11 @@ protected:
     }
 
     // Runs `action` from the message pump of the first conversion's wait,
-    // which goes on only once `action` has returned; every later run goes
-    // on at once.
+    // once that conversion has started and has been let go on, but before
+    // its end is seen (that comes through the message pump, after
+    // `action`); every later run goes on at once. It is let go first: with
+    // one converter for the whole program, an action that converts too (a
+    // build inside the wait) needs its room.
     void DuringFirstConversion(std::function<void()> action)
     {
         QTimer::singleShot(0, [this, action] {
@@ -401,9 +404,9 @@ protected:
             // closing lets it go on.
             const int fd = ::open(gate.path().c_str(), O_WRONLY);
             ::unlink(gate.path().c_str());
-            action();
             if (fd >= 0)
                 ::close(fd);
+            action();
         });
     }
 };
@@ -420,7 +423,7 @@ TEST_P(ThumbViewWhileConvertingTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItS
     EXPECT_TRUE(ThumbsStale);
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
     EXPECT_TRUE(NamesIn(cache).empty()) << "the preview of a removed row stays behind";
-    EXPECT_LE(ConverterRuns(), TConverterPool::DefaultCapacity()) << "only those under way at the stop";
+    EXPECT_LE(ConverterRuns(), TConverterService::DefaultCapacity()) << "only those under way at the stop";
 }
 
 TEST_P(ThumbViewWhileConvertingTest, ARescanMeanwhileLeavesTheViewStaleForTheNextSwitch)
@@ -443,7 +446,7 @@ TEST_P(ThumbViewWhileConvertingTest, ClosingTheWindowMeanwhileLeavesNoPreviewBeh
     EXPECT_TRUE(NamesIn(cache).empty());
     EXPECT_EQ(View().Count(), 0);
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
-    EXPECT_LE(ConverterRuns(), TConverterPool::DefaultCapacity()) << "only those under way at the close";
+    EXPECT_LE(ConverterRuns(), TConverterService::DefaultCapacity()) << "only those under way at the close";
 }
 
 // Back to the list and to the view again while a build waits: a second
@@ -490,6 +493,82 @@ INSTANTIATE_TEST_SUITE_P(Converters, ThumbViewWhileConvertingTest, ::testing::Va
                              return info.param == 1 ? "OneAtATime" : "AsManyAsTheProcessors";
                          });
 
+// ---- One capacity for the whole program ---------------------------------------
+
+// The run and the thumbnail view convert on the program's one set of
+// converters: a build started while the run's converters are under way
+// waits for room rather than start as many again. Each converter signs in
+// a folder while it runs and notes how many have signed in; the run's are
+// held at a gate until the build has had its chance to start its own.
+class ThumbViewDuringARunTest : public ThumbViewTest {
+protected:
+    static constexpr int kCapacity = 2;
+    testing_support::ConverterGate gate{temp};
+    const std::string running = temp.folder("running");
+    const std::string counts = temp / "counts";
+
+    void SetUp() override
+    {
+        TConverterService::SetDefaultCapacityForTesting(kCapacity);
+        ThumbViewTest::SetUp();
+        // $4 is the output: a preview's is in the cache.
+        SetConverterLocationForTesting(testing_support::WriteStandInScript(
+            temp, "counting-nconvert",
+            "touch '" + running + "/'$$\nls '" + running + "' | wc -l >> '" + counts +
+                "'\n"
+                "case \"$4\" in '" +
+                cache + "'*) ;; *) cat '" + gate.path() +
+                "' > /dev/null;; esac\n"
+                "'" TAVELUNE_BIN_DIR "/nconvert' \"$@\"\nstatus=$?\nrm '" +
+                running + "/'$$\nexit $status"));
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+            Image(name);
+        Scan();
+    }
+    void TearDown() override
+    {
+        ThumbViewTest::TearDown();
+        TConverterService::SetDefaultCapacityForTesting(0);
+    }
+
+    // How many converters had signed in, as each of them saw it.
+    std::vector<int> Counts() const
+    {
+        std::vector<int> seen;
+        std::ifstream log(counts);
+        for (int count; log >> count;)
+            seen.push_back(count);
+        return seen;
+    }
+};
+
+TEST_F(ThumbViewDuringARunTest, ABuildWhileTheRunsConvertersAreUnderWayNeverRunsMoreThanTheOneCapacity)
+{
+    QTimer::singleShot(0, [this] {
+        // Once the run's converters are at the gate: "Annuler" shows the
+        // main window while they are still under way, and the user chooses
+        // the thumbnail view there.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Counts().size() == std::size_t(kCapacity); }));
+        FStatus->Button1->Click();
+        // The gate opens a while into the build's wait, time enough for a
+        // build that did not wait for room to have started its converters.
+        QTimer::singleShot(300, [this] {
+            const int fd = ::open(gate.path().c_str(), O_WRONLY);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        ShowThumbs();
+    });
+    Click(FMain->Button1);
+
+    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_EQ(ThumbPaths(), RowPreviews());
+    EXPECT_FALSE(ThumbsStale);
+    const std::vector<int> seen = Counts();
+    EXPECT_EQ(seen.size(), std::size_t(kCapacity) + 4) << "the run's two and one per row";
+    EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), kCapacity);
+}
+
 // ---- On a pool of converters ---------------------------------------------------
 
 // Several converters at once, with a stand-in that holds the conversion of
@@ -517,7 +596,7 @@ protected:
     void TearDown() override
     {
         ThumbViewTest::TearDown();
-        TConverterPool::SetDefaultCapacityForTesting(0);
+        TConverterService::SetDefaultCapacityForTesting(0);
     }
 
     void ScanColours(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& images)
@@ -569,7 +648,7 @@ class ThumbViewPoolOrderTest : public ThumbViewPoolTest, public ::testing::WithP
 
 TEST_P(ThumbViewPoolOrderTest, AddsTheThumbnailsInTheOrderOfTheRowsAsThePreviewsCome)
 {
-    TConverterPool::SetDefaultCapacityForTesting(3);
+    TConverterService::SetDefaultCapacityForTesting(3);
     const std::vector<std::vector<std::uint8_t>> colours = {{230, 20, 20},  {20, 200, 20},  {20, 20, 230},
                                                             {230, 230, 20}, {230, 20, 230}, {20, 230, 230}};
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> images;
@@ -605,7 +684,7 @@ INSTANTIATE_TEST_SUITE_P(HeldRow, ThumbViewPoolOrderTest, ::testing::Values(0, 2
 // let in early.
 TEST_F(ThumbViewPoolTest, ARowSharingAPreviewWaitsUntilTheRowBeforeItHasItsThumbnail)
 {
-    TConverterPool::SetDefaultCapacityForTesting(2);
+    TConverterService::SetDefaultCapacityForTesting(2);
     const std::vector<std::uint8_t> white{230, 230, 230}, red{230, 20, 20}, blue{20, 20, 230}, green{20, 200, 20};
     for (const char* folder : {"1", "2", "3", "4"})
         temp.folder(std::string("images/") + folder);

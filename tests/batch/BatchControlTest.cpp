@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include "BatchFixture.h"
-#include "StandInConverter.h"
 #include "batch/BatchRun.h"
-#include "batch/ConverterPool.h"
 #include "batch/RunInProgress.h"
+#include "conversion/ConverterPool.h"
+#include "conversion/StandInConverter.h"
 #include "support/TextFile.h"
 
 namespace {
@@ -24,7 +24,7 @@ protected:
         BatchFixture::SetUp();
         // One conversion at a time, as the gate lets each go on; the pool's
         // own cases run several.
-        TConverterPool::SetDefaultCapacityForTesting(1);
+        TConverterService::SetDefaultCapacityForTesting(1);
         // Notes each conversion's output path as it starts, waits at the
         // gate, then writes a small output.
         SetConverterLocationForTesting(WriteStandInScript(tools, "gated",
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        TConverterPool::SetDefaultCapacityForTesting(0);
+        TConverterService::SetDefaultCapacityForTesting(0);
         BatchFixture::TearDown();
     }
     // Conversions started so far.

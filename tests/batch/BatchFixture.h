@@ -12,9 +12,9 @@
 
 #include "app/FenMain.h"
 #include "app/ProgramFixture.h"
-#include "batch/ConverterLocation.h"
 #include "batch/FenStatus.h"
 #include "config/FenConfig.h"
+#include "conversion/ConverterLocation.h"
 #include "converter/Fixtures.h"
 #include "imaging/TestPictures.h"
 #include "support/FolderNames.h"

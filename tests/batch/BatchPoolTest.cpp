@@ -14,8 +14,8 @@
 
 #include "BatchFixture.h"
 #include "batch/BatchRun.h"
-#include "batch/ConverterPool.h"
 #include "batch/RunInProgress.h"
+#include "conversion/ConverterPool.h"
 #include "support/StandInScript.h"
 #include "support/TextFile.h"
 
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         BatchFixture::SetUp();
-        TConverterPool::SetDefaultCapacityForTesting(kAtOnce);
+        TConverterService::SetDefaultCapacityForTesting(kAtOnce);
         gates.folder("g");
         // $4 is the output, the last argument the source. A source named
         // "bad..." fails once let go.
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        TConverterPool::SetDefaultCapacityForTesting(0);
+        TConverterService::SetDefaultCapacityForTesting(0);
         BatchFixture::TearDown();
     }
 

@@ -13,8 +13,8 @@
 
 #include "../imaging/TiffBuilder.h"
 #include "BatchFixture.h"
-#include "StandInConverter.h"
-#include "batch/ConverterPool.h"
+#include "conversion/ConverterPool.h"
+#include "conversion/StandInConverter.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/TestPictures.h"
@@ -392,7 +392,7 @@ TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)
 TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
 {
     // One at a time, so that the images after the first wait.
-    TConverterPool::SetDefaultCapacityForTesting(1);
+    TConverterService::SetDefaultCapacityForTesting(1);
     struct Case {
         const char* name;
         bool cancel;
@@ -442,7 +442,7 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
             EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
         }
     }
-    TConverterPool::SetDefaultCapacityForTesting(0);
+    TConverterService::SetDefaultCapacityForTesting(0);
 }
 
 // "Traiter" a second time over the same images: the first run's results

@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "BatchFixture.h"
-#include "batch/ConverterPool.h"
+#include "conversion/ConverterPool.h"
 #include "converter/Fixtures.h"
 #include "support/RunProgram.h"
 #include "system/Descriptor.h"
@@ -217,7 +217,7 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
     std::vector<std::string> snapshots;
     if (c.duringTheRun) {
         ::sync();
-        TConverterPool::SetDefaultCapacityForTesting(1);
+        TConverterService::SetDefaultCapacityForTesting(1);
         int lastSeen = 0;
         std::function<bool()> snapshotAtEachImage = [&] {
             if (FStatus->Processed() != lastSeen && FStatus->Processed() > 0) {
@@ -227,7 +227,7 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
             return false;
         };
         TraiterWith({snapshotAtEachImage});
-        TConverterPool::SetDefaultCapacityForTesting(0);
+        TConverterService::SetDefaultCapacityForTesting(0);
         EXPECT_GE(snapshots.size(), names.size());
     } else {
         Traiter();

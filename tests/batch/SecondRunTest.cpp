@@ -10,7 +10,7 @@
 #include <map>
 
 #include "BatchFixture.h"
-#include "StandInConverter.h"
+#include "conversion/StandInConverter.h"
 #include "support/RunProgram.h"
 #include "system/Descriptor.h"
 

@@ -46,11 +46,14 @@ ALLOWED = {
     "state": set(),
     "converter": {"imaging", "system"},
     "toolkit": {"system", "imaging", QT},
+    # The converter service: its location, command lines, runs, pool and
+    # reasons, below the windows that share it and above no window.
+    "conversion": {"system", "imaging", QT},
     "scan": {"toolkit", "system", "imaging", "state", QT},
     "about": {"toolkit", "system", "imaging", "state", QT},
-    "config": {"toolkit", "system", "imaging", "state", QT},
-    "batch": {"toolkit", "system", "imaging", "state", "config", QT},
-    "app": {"toolkit", "system", "imaging", "state", "scan", "batch", "config", "about", QT},
+    "config": {"toolkit", "system", "imaging", "state", "conversion", QT},
+    "batch": {"toolkit", "system", "imaging", "state", "config", "conversion", QT},
+    "app": {"toolkit", "system", "imaging", "state", "scan", "batch", "config", "about", "conversion", QT},
 }
 
 # Folders of tests/ that are not a layer's, and the layer whose tests they

@@ -1,4 +1,4 @@
-#include "batch/ConverterLocation.h"
+#include "conversion/ConverterLocation.h"
 
 #include "system/ExecutablePath.h"
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,9 +10,10 @@
 
 #include <QObject>
 
-#include "batch/ArgumentString.h"
-#include "batch/ConverterChild.h"
-#include "batch/PathClaims.h"
+#include "conversion/ArgumentString.h"
+#include "conversion/ConverterChild.h"
+#include "conversion/ConverterService.h"
+#include "conversion/PathClaims.h"
 #include "system/Descriptor.h"
 
 // One conversion for the pool.
@@ -43,33 +43,26 @@ struct TConverterJob {
     std::function<void(const TConverterRun&)> done;
 };
 
-// Runs converters side by side: as many at once as its capacity, and
-// never more than the memory budget allows, counting each converter under
-// way at its estimate; a job that needs more than the budget runs alone, so
-// every job gets its turn. A job that does not fit waits, and the jobs
-// after it wait behind it. Each converter's end arrives as an event of the
-// event loop; nothing polls.
+// Runs converters side by side on a converter service: as many at once as
+// the service's capacity, and never more than its memory budget allows,
+// counting each converter under way (this pool's and the other pools' of
+// the service) at its estimate; a job that needs more than the budget runs
+// alone, so every job gets its turn. A job that does not fit waits, and the
+// jobs after it wait behind it. Each converter's end arrives as an event of
+// the event loop; nothing polls.
 //
 // The owner keeps its own order (of rows, of counts): completions come as
 // the converters end.
-class TConverterPool : public QObject {
+class TConverterPool : public QObject, private TConverterService::Member {
     Q_OBJECT
 public:
-    // The bytes the converters under way and the next one may take together
-    // at this moment.
-    using MemoryBudget = std::function<std::uint64_t()>;
+    using MemoryBudget = TConverterService::MemoryBudget;
 
-    // As many converters as the processors this program may run on.
-    static int DefaultCapacity();
-    // Tests choose how many run at once; 0 gives back the processor count.
-    static void SetDefaultCapacityForTesting(int capacity);
-    // The machine's available memory (its control groups' limits included)
-    // less a margin for everything else: a sixteenth of its memory, at least
-    // 256 MiB. With nothing known, no limit.
-    static std::uint64_t MachineMemoryBudget();
-
-    explicit TConverterPool(int capacity = DefaultCapacity(), MemoryBudget budget = MachineMemoryBudget,
-                            QObject* parent = nullptr);
+    // On the program's converters, shared with the other pools made on them.
+    explicit TConverterPool(TConverterService& service, QObject* parent = nullptr);
+    // On converters of its own: `capacity` at once within `budget`.
+    explicit TConverterPool(int capacity = TConverterService::DefaultCapacity(),
+                            MemoryBudget budget = TConverterService::MachineMemoryBudget, QObject* parent = nullptr);
     // Waits for the converters still under way, without calling their done.
     ~TConverterPool() override;
 
@@ -83,7 +76,8 @@ public:
     void Cancel();
     bool Cancelled() const { return cancelled_; }
 
-    int Capacity() const { return capacity_; }
+    int Capacity() const { return service_.Capacity(); }
+    // This pool's converters under way.
     int InFlight() const { return static_cast<int>(running_.size()); }
     std::size_t Waiting() const { return waiting_.size(); }
     // Nothing under way and nothing left to start (paused with jobs left is
@@ -111,25 +105,19 @@ private:
         std::unique_ptr<TConverterChild> child; // none while its beforeStart runs
     };
 
-    // Starts what may start now, in order.
-    void Fill();
+    // Starts what may start now, in order, as the service offers room.
+    void Fill() override;
     bool StartNext();
     void Start(Queued next);
     void Ended(TConverterChild* child);
     void Finish(TConverterJob& job, const TConverterRun& run);
     void CheckIdle();
 
-    const int capacity_;
-    // The budget as last read, read again once it is 100 ms old.
-    std::uint64_t Budget();
-
-    const MemoryBudget readBudget_;
-    std::uint64_t budget_ = 0;
-    std::optional<std::chrono::steady_clock::time_point> budgetReadAt_;
+    const std::unique_ptr<TConverterService> ownService_; // for a pool on converters of its own
+    TConverterService& service_;
     std::deque<Queued> waiting_;
     std::list<Running> running_;
     TPathClaims claims_;
-    std::uint64_t reserved_ = 0;
     bool paused_ = false;
     bool cancelled_ = false;
     bool busy_ = false; // something was submitted since the last BecameIdle

@@ -1,4 +1,4 @@
-#include "batch/ConverterPool.h"
+#include "conversion/ConverterPool.h"
 
 #include <unistd.h>
 
@@ -11,10 +11,9 @@
 #include <memory>
 #include <set>
 
-#include "StandInConverter.h"
+#include "conversion/StandInConverter.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
-#include "toolkit/Application.h"
 
 namespace {
 
@@ -100,7 +99,6 @@ protected:
         return lines;
     }
 
-    tk::TApplication application;
     TempFolder folder;
     const std::string converter;
     std::map<int, std::unique_ptr<ConverterGate>> gates;
@@ -301,3 +299,75 @@ TEST_F(ConverterPoolTest, JobThatCannotStartEndsWithItsReason)
 }
 
 } // namespace
+
+// ---- Pools on one converter service ---------------------------------------------
+
+// Two pools on one service (the batch run's and the thumbnail view's, say)
+// run together no more converters than its capacity; room that frees goes
+// to the pool that waits for it rather than back to the one that had it,
+// and each pool's pause and cancel are its own.
+TEST_F(ConverterPoolTest, PoolsOnOneServiceShareItsCapacityAndTakeTheRoomThatFreesInTurn)
+{
+    TConverterService service([] { return 2; }, [] { return UINT64_MAX; });
+    TConverterPool run(service), build(service);
+    for (int id = 0; id < 4; ++id)
+        run.Submit(Job(id, true));
+    for (int id = 10; id < 13; ++id)
+        build.Submit(Job(id, true));
+    EXPECT_EQ(started, (std::vector<int>{0, 1}));
+    EXPECT_EQ(build.InFlight(), 0);
+
+    Release(0);
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 10}));
+    Release(10);
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 10, 2}));
+
+    // Paused, the run leaves the room it frees to the build; cancelled, it
+    // drops only its own jobs.
+    run.SetPaused(true);
+    Release(1);
+    Release(2);
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 10, 2, 11, 12}));
+    run.Cancel();
+    EXPECT_FALSE(build.Cancelled());
+    EXPECT_TRUE(run.Idle());
+    Release(11);
+    Release(12);
+    EXPECT_TRUE(build.Idle());
+    EXPECT_EQ(service.InFlight(), 0);
+    EXPECT_EQ(MostAtOnce(), 2);
+}
+
+// The memory budget is one for the service: a job of another pool that
+// would take it past the budget waits as one of the same pool would.
+TEST_F(ConverterPoolTest, PoolsOnOneServiceShareItsMemoryBudget)
+{
+    TConverterService service([] { return 4; }, [] { return std::uint64_t(100); });
+    TConverterPool run(service), build(service);
+    run.Submit(Job(0, true, {}, 60));
+    build.Submit(Job(10, true, {}, 60));
+    build.Submit(Job(11, true, {}, 30));
+    EXPECT_EQ(started, (std::vector<int>{0}));
+    Release(0);
+    EXPECT_EQ(started, (std::vector<int>{0, 10, 11}));
+    Release(10);
+    Release(11);
+    EXPECT_EQ(MostAtOnce(), 2);
+}
+
+// A pool that goes with its converters under way (a build stopped as the
+// program closes) gives their room to the others.
+TEST_F(ConverterPoolTest, APoolThatGoesGivesItsRoomToTheOthers)
+{
+    TConverterService service([] { return 1; }, [] { return UINT64_MAX; });
+    TConverterPool build(service);
+    {
+        TConverterPool run(service);
+        run.Submit(Job(0, false));
+        build.Submit(Job(10, false));
+        EXPECT_EQ(started, (std::vector<int>{0}));
+    }
+    WaitForEnds(1);
+    EXPECT_EQ(started, (std::vector<int>{0, 10}));
+    EXPECT_EQ(MostAtOnce(), 1);
+}

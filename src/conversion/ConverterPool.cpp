@@ -1,48 +1,35 @@
-#include "batch/ConverterPool.h"
+#include "conversion/ConverterPool.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "batch/MemoryNeed.h"
-#include "system/AvailableMemory.h"
-#include "system/ProcessorCount.h"
+#include "conversion/MemoryNeed.h"
 
-namespace {
-
-constexpr std::uint64_t kMinMargin = std::uint64_t(256) << 20;
-// Reading the machine's memory takes a dozen files, more than starting a
-// converter costs; what it tells changes little within this time.
-constexpr auto kBudgetLifetime = std::chrono::milliseconds(100);
-
-int g_capacityForTesting = 0;
-
-} // namespace
-
-int TConverterPool::DefaultCapacity()
+TConverterPool::TConverterPool(TConverterService& service, QObject* parent) : QObject(parent), service_(service)
 {
-    return g_capacityForTesting > 0 ? g_capacityForTesting : sys::UsableProcessorCount();
-}
-
-void TConverterPool::SetDefaultCapacityForTesting(int capacity) { g_capacityForTesting = capacity; }
-
-std::uint64_t TConverterPool::MachineMemoryBudget()
-{
-    const std::optional<sys::MemoryRoom> room = sys::AvailableMemory();
-    if (!room)
-        return UINT64_MAX;
-    const std::uint64_t margin = std::max(kMinMargin, room->total / 16);
-    return room->available > margin ? room->available - margin : 0;
+    service_.Attach(*this);
 }
 
 TConverterPool::TConverterPool(int capacity, MemoryBudget budget, QObject* parent)
-    : QObject(parent), capacity_(std::max(capacity, 1)), readBudget_(std::move(budget))
+    : QObject(parent),
+      ownService_(std::make_unique<TConverterService>([capacity] { return capacity; }, std::move(budget))),
+      service_(*ownService_)
 {
+    service_.Attach(*this);
 }
 
-TConverterPool::~TConverterPool() = default;
+TConverterPool::~TConverterPool()
+{
+    // Each child waits for its converter as it goes.
+    for (Running& running : running_) {
+        running.child.reset();
+        service_.GiveBack(running.memory);
+    }
+    running_.clear();
+    service_.Detach(*this);
+}
 
 void TConverterPool::Submit(TConverterJob job)
 {
@@ -50,13 +37,13 @@ void TConverterPool::Submit(TConverterJob job)
         return;
     waiting_.push_back({std::move(job), std::nullopt});
     busy_ = true;
-    Fill();
+    service_.Offer(*this);
 }
 
 void TConverterPool::SetPaused(bool paused)
 {
     paused_ = paused;
-    Fill();
+    service_.Offer(*this);
 }
 
 void TConverterPool::Cancel()
@@ -85,7 +72,7 @@ void TConverterPool::Fill()
 
 bool TConverterPool::StartNext()
 {
-    if (paused_ || cancelled_ || InFlight() >= capacity_)
+    if (paused_ || cancelled_ || service_.Full())
         return false;
     // The files of the jobs passed over: a later job that meets one of
     // them waits too, so jobs on one file keep their order.
@@ -106,7 +93,7 @@ bool TConverterPool::StartNext()
         // The first job that may start and does not fit holds back those
         // after it, so a large one is not passed over for ever; alone it
         // always starts.
-        if (!running_.empty() && reserved_ + *it->job.memoryNeed > Budget())
+        if (!service_.Fits(*it->job.memoryNeed))
             return false;
         Queued next = std::move(*it);
         waiting_.erase(it);
@@ -114,16 +101,6 @@ bool TConverterPool::StartNext()
         return true;
     }
     return false;
-}
-
-std::uint64_t TConverterPool::Budget()
-{
-    const auto now = std::chrono::steady_clock::now();
-    if (!budgetReadAt_ || now - *budgetReadAt_ >= kBudgetLifetime) {
-        budget_ = readBudget_();
-        budgetReadAt_ = now;
-    }
-    return budget_;
 }
 
 void TConverterPool::Start(Queued next)
@@ -135,11 +112,11 @@ void TConverterPool::Start(Queued next)
     running.keys = std::move(*next.keys);
     running.memory = *running.job.memoryNeed;
     claims_.Claim(running.keys);
-    reserved_ += running.memory;
+    service_.Take(running.memory);
     const auto entry = std::prev(running_.end());
     const auto giveBack = [this, entry] {
         claims_.Release(entry->keys);
-        reserved_ -= entry->memory;
+        service_.GiveBack(entry->memory);
         TConverterJob job = std::move(entry->job);
         running_.erase(entry);
         return job;
@@ -174,13 +151,13 @@ void TConverterPool::Ended(TConverterChild* child)
         return;
     const TConverterRun run = child->Result();
     claims_.Release(it->keys);
-    reserved_ -= it->memory;
+    service_.GiveBack(it->memory);
     TConverterJob job = std::move(it->job);
     // The child is inside its own signal: it goes once that has returned.
     it->child.release()->deleteLater();
     running_.erase(it);
     Finish(job, run);
-    Fill();
+    service_.Offer(*this);
 }
 
 void TConverterPool::Finish(TConverterJob& job, const TConverterRun& run)

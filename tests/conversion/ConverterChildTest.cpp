@@ -1,4 +1,4 @@
-#include "batch/ConverterChild.h"
+#include "conversion/ConverterChild.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,11 +10,10 @@
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
-#include "batch/ArgumentString.h"
+#include "conversion/ArgumentString.h"
 #include "support/StandInScript.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
-#include "toolkit/Application.h"
 
 namespace {
 
@@ -42,7 +41,6 @@ protected:
         return child.Result();
     }
 
-    tk::TApplication application;
     TempFolder folder;
 };
 

@@ -1,4 +1,4 @@
-#include "batch/MemoryNeed.h"
+#include "conversion/MemoryNeed.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "batch/ConverterChild.h"
+#include "conversion/ConverterChild.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "batch/ArgumentString.h"
+#include "conversion/ArgumentString.h"
 
 #include <numeric>
 #include <ostream>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/ConverterReason.h"
+#include "conversion/ConverterReason.h"
 #include "converter/Fixtures.h"
 #include "imaging/TestPictures.h"
 #include "support/RunProgram.h"

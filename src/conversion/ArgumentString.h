@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "config/RunSettings.h"
+#include "conversion/ConverterChoices.h"
 
 // A command line for the converter, kept as the pieces it is built from, so
 // that it exists in two forms: the one line of text of the templates

@@ -1,4 +1,4 @@
-#include "batch/ConverterReason.h"
+#include "conversion/ConverterReason.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "batch/PathClaims.h"
+#include "conversion/PathClaims.h"
 
 #include <sys/stat.h>
 
