@@ -58,6 +58,7 @@ TEST_F(StartupTest, ControlsCarryTheirTexts)
     EXPECT_EQ(FMain->RadioButton3->Caption(), "Vue Liste");
     EXPECT_EQ(FMain->RadioButton4->Caption(), "Vue Vignettes");
     EXPECT_EQ(FMain->Quitter1->Caption(), "&Quitter");
+    EXPECT_EQ(FMain->Restaurer1->Caption(), "&Restaurer les originaux");
     EXPECT_EQ(FMain->Apropos1->Caption(), "&A propos");
     EXPECT_EQ(FMain->ScruteDossier1->Filtre, "*.jpg;*.jpeg;*.tga");
     EXPECT_EQ(FMain->ScruteDossier1->MaxPenetration, 10000);
