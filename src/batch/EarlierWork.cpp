@@ -10,16 +10,10 @@ namespace {
 
 using imaging::RunMark;
 
-std::int64_t ModifiedNs(const struct stat& info)
-{
-    return std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-}
-
 // The mark says the picture was made from the file `from`, as it stands now.
 bool MadeFrom(const RunMark& mark, const std::string& from, const struct stat& fromNow)
 {
-    return mark.from == sys::NameOf(from) && mark.fromSize == static_cast<std::uint64_t>(fromNow.st_size) &&
-        mark.fromModifiedNs == ModifiedNs(fromNow);
+    return mark.from == sys::NameOf(from) && imaging::MarkNamesFileState(mark, fromNow);
 }
 
 } // namespace

@@ -21,17 +21,11 @@ namespace {
 using imaging::RunMark;
 using Outcome = TRestoreResult::Outcome;
 
-std::int64_t ModifiedNs(const struct stat& info)
-{
-    return std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-}
-
 // The file at `path` is the one the mark says its picture was made from.
 bool IsTheOriginal(const std::string& path, const RunMark& mark)
 {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::uint64_t>(info.st_size) == mark.fromSize && ModifiedNs(info) == mark.fromModifiedNs;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && imaging::MarkNamesFileState(mark, info);
 }
 
 TRestoreResult Failed(std::string reason) { return {Outcome::Failed, std::move(reason)}; }

@@ -78,7 +78,7 @@ imaging::RunMark MarkFor(imaging::RunMark::Kind kind, const std::string& path, c
     return {kind,
             slash == std::string::npos ? path : path.substr(slash + 1),
             static_cast<std::uint64_t>(source.st_size),
-            std::int64_t(source.st_mtim.tv_sec) * 1000000000 + source.st_mtim.tv_nsec,
+            imaging::ModifiedNsOf(source),
             image.width,
             image.height};
 }

@@ -191,6 +191,16 @@ bool ReadPngHeaders(const HeaderReader& file, Found& found)
 
 } // namespace
 
+std::int64_t ModifiedNsOf(const struct stat& file)
+{
+    return std::int64_t(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec;
+}
+
+bool MarkNamesFileState(const RunMark& mark, const struct stat& file)
+{
+    return mark.fromSize == static_cast<std::uint64_t>(file.st_size) && mark.fromModifiedNs == ModifiedNsOf(file);
+}
+
 std::string RunMarkText(const RunMark& mark)
 {
     return std::string(kPrefix) + " " + KindWord(mark.kind) + " " + std::to_string(mark.width) + " " +

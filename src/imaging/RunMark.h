@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +24,12 @@ struct RunMark {
     int height = 0;
     bool operator==(const RunMark&) const = default;
 };
+
+// The file as it stands: its size and modification time are the ones a mark
+// of a picture made from it records.
+bool MarkNamesFileState(const RunMark& mark, const struct stat& file);
+// A file's modification time as a mark records it, in nanoseconds.
+std::int64_t ModifiedNsOf(const struct stat& file);
 
 // The keyword of the PNG text chunk that holds the mark.
 inline constexpr char kRunMarkPngKeyword[] = "Tavelune";
