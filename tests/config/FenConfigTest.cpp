@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "config/FenConfig.h"
-#include "state/RunState.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -20,11 +19,8 @@ struct ConfigWindow : ::testing::Test {
 
     void SetUp() override
     {
-        ResetRunState();
         config = new TFConfig(&application);
-        FConfig = config;
     }
-    void TearDown() override { ResetRunState(); }
 
     // Clicks a control where the user would, on the tab that holds it.
     void Click(tk::TControl* control, tk::TTabSheet* tab)
