@@ -25,8 +25,8 @@ using namespace std::placeholders;
 QString ImageCountText(int count) { return QString::number(count) + QStringLiteral(" image(s) chargée(s)"); }
 
 TFMain::TFMain(tk::TComponent* Owner, TConverterService::CapacityRead capacity, std::string converter)
-    : tk::TForm(Owner, "FMain"), converters_(std::move(capacity), TConverterService::MachineMemoryBudget,
-                                             std::move(converter))
+    : tk::TForm(Owner, "FMain"),
+      converters_(std::move(capacity), TConverterService::MachineMemoryBudget, std::move(converter))
 {
     SetCaption(QStringLiteral("Tavelune"));
     SetPosition(tk::TPosition::ScreenCenter);

@@ -33,8 +33,13 @@ class TThumbViewBuild::Build {
 public:
     Build(TThumbViewBuild& builds, const std::string& cacheFolder, const tk::TListView& list, tk::TThumbView& view,
           TConverterService& converters)
-        : builds_(builds), view_(view), program_(converters.Program()), pixels_(view.PreviewPixels()),
-          depth_(++builds.buildsUnderWay_), rowsRemoved_(builds.rowsRemoved_), stopRequests_(builds.stopRequests_),
+        : builds_(builds),
+          view_(view),
+          program_(converters.Program()),
+          pixels_(view.PreviewPixels()),
+          depth_(++builds.buildsUnderWay_),
+          rowsRemoved_(builds.rowsRemoved_),
+          stopRequests_(builds.stopRequests_),
           pool_(converters)
     {
         // The rows are read once, while they are all there.
@@ -85,10 +90,7 @@ private:
         std::optional<TConverterRun> run; // once its conversion has ended
     };
 
-    bool Stopped() const
-    {
-        return builds_.rowsRemoved_ != rowsRemoved_ || builds_.stopRequests_ != stopRequests_;
-    }
+    bool Stopped() const { return builds_.rowsRemoved_ != rowsRemoved_ || builds_.stopRequests_ != stopRequests_; }
 
     void Submit(std::size_t row)
     {

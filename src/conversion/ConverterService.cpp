@@ -25,8 +25,7 @@ std::uint64_t TConverterService::MachineMemoryBudget()
     return room->available > margin ? room->available - margin : 0;
 }
 
-TConverterService::TConverterService(CapacityRead capacity, MemoryBudget budget, std::string program,
-                                     QObject* parent)
+TConverterService::TConverterService(CapacityRead capacity, MemoryBudget budget, std::string program, QObject* parent)
     : QObject(parent), readCapacity_(std::move(capacity)), readBudget_(std::move(budget)), program_(std::move(program))
 {
     capacity_ = std::max(readCapacity_(), 1);

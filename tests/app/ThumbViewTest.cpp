@@ -567,13 +567,12 @@ protected:
     {
         testing_support::WriteText(heldSource, "");
         // The source is the converter's last argument.
-        options.converter =
-            testing_support::WriteStandInScript(temp, "holding-nconvert",
-                                                "for source; do :; done\n"
-                                                "[ \"$source\" = \"$(cat '" +
-                                                    heldSource + "')\" ] && cat '" + gate.path() +
-                                                    "' > /dev/null\n"
-                                                    "exec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\"");
+        options.converter = testing_support::WriteStandInScript(temp, "holding-nconvert",
+                                                                "for source; do :; done\n"
+                                                                "[ \"$source\" = \"$(cat '" +
+                                                                    heldSource + "')\" ] && cat '" + gate.path() +
+                                                                    "' > /dev/null\n"
+                                                                    "exec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\"");
         ThumbViewTest::SetUp();
     }
 

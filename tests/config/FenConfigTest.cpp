@@ -17,10 +17,7 @@ struct ConfigWindow : ::testing::Test {
     tk::TApplication application;
     TFConfig* config = nullptr;
 
-    void SetUp() override
-    {
-        config = new TFConfig(&application);
-    }
+    void SetUp() override { config = new TFConfig(&application); }
 
     // Clicks a control where the user would, on the tab that holds it.
     void Click(tk::TControl* control, tk::TTabSheet* tab)

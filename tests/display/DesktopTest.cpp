@@ -116,9 +116,9 @@ TEST_F(OnTheDesktop, TheProgressWindowIsListedAsAnOrdinaryWindowDuringARun)
 {
     testing_support::WriteBytes(temp / "a.jpg", Jpeg(40, 30));
     const testing_support::ConverterGate gate(temp);
-    Restart({.converter = testing_support::WriteStandInScript(
-                 temp, "slow-nconvert",
-                 "[ -p '" + gate.path() + "' ] && cat '" + gate.path() + "' > /dev/null\nexit 0")});
+    Restart(
+        {.converter = testing_support::WriteStandInScript(
+             temp, "slow-nconvert", "[ -p '" + gate.path() + "' ] && cat '" + gate.path() + "' > /dev/null\nexit 0")});
     ASSERT_TRUE(QTest::qWaitFor([this] { return Exposed(FMain) && Listed(FMain); }, kPatienceMs));
     PasteFolder(temp.path());
     ASSERT_EQ(FMain->ListView1->Count(), 1);
