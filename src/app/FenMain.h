@@ -24,13 +24,12 @@ class TFPreview;
 class TFStatus;
 
 // The main window: the root folder, the scope of the scan, the image list
-// (or its thumbnail view) and the commands on it. Its converters run
-// `converters` (the converter service's capacity, memory budget and
-// program).
+// (or its thumbnail view) and the commands on it. The run and the thumbnail
+// view start the program `converter`, at most `capacity` of it at once
+// between them (see TConverterService).
 class TFMain : public tk::TForm {
 public:
-    TFMain(tk::TComponent* Owner, TConverterService::CapacityRead capacity = TConverterService::DefaultCapacity,
-           std::string converter = ConverterLocation());
+    TFMain(tk::TComponent* Owner, TConverterService::CapacityRead capacity, std::string converter);
 
     // The windows this one opens, made after it: the configuration, the
     // progress of a run and the preview. Given once, before it is shown.

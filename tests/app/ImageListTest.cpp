@@ -32,7 +32,7 @@ protected:
     {
         auto done = std::make_shared<bool>(false);
         TScruteEvent addRow = FMain->ScruteDossier1->OnFichier;
-        FMain->ScruteDossier1->OnFichier = [=](tk::TComponent* sender, std::string name) {
+        FMain->ScruteDossier1->OnFichier = [=, this](tk::TComponent* sender, std::string name) {
             addRow(sender, name);
             if (!*done && FMain->ListView1->Count() == rows) {
                 *done = true;
