@@ -177,8 +177,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, CancelDuringThePause, testing::Values(false, true
                              return info.param ? std::string("CloseBox") : std::string("AnnulerButton");
                          });
 
-TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
+// "Traiter" again, or « Restaurer les originaux », while a cancelled run
+// still waits for its conversion: the run and the restore hold one gate, and
+// the request is refused.
+class CancelDuringAConversion : public BatchControl, public testing::WithParamInterface<bool> {};
+
+TEST_P(CancelDuringAConversion, WaitsForItAndRefusesASecondRunOrARestore)
 {
+    const bool restore = GetParam();
     settings.backup = false;
     UsePngForLargeImages();
     const std::string first = Image("a.jpg");
@@ -189,8 +195,10 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
             EXPECT_TRUE(mainWindow->Showing());
             EXPECT_FALSE(FStatus->Showing());
             EXPECT_TRUE(runGate.UnderWay());
-            // "Traiter" again while the cancelled run still waits.
-            Traiter();
+            if (restore)
+                Restaurer();
+            else
+                Traiter();
             EXPECT_EQ(Started(), 1u);
         }),
         Release(),
@@ -209,6 +217,11 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
     EXPECT_FALSE(Exists(photos / "thumbnail"));
     EXPECT_FALSE(runGate.UnderWay());
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, CancelDuringAConversion, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Restaurer") : std::string("Traiter");
+                         });
 
 // The main window closed while a run goes on (the terminate signal does
 // this while the window is hidden): the run ends after the image under way
