@@ -19,7 +19,6 @@
 #include "app/Startup.h"
 #include "common/BenchSupport.h"
 #include "config/FenConfig.h"
-#include "conversion/ConverterLocation.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageBox.h"
 
@@ -40,9 +39,10 @@ int main(int argc, char** argv)
     int errors = 0;
     bench::CountErrorBoxes(errors);
     tk::TApplication application;
-    CreateProgramForms();
+    const TProgramWindows windows = CreateProgramForms({.converter = argv[2]});
+    TFMain* const FMain = windows.main;
+    TFConfig* const FConfig = windows.config;
     FMain->Show();
-    SetConverterLocationForTesting(argv[2]);
     FConfig->CheckBox3->SetChecked(true);
     FConfig->CheckBox2->SetChecked(photos);
     FConfig->CheckBox4->SetChecked(!backup && !photos);

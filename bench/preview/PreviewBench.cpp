@@ -23,15 +23,21 @@ namespace {
 
 // Ends the preview once its picture has been painted.
 class ClosesAfterPaint : public QObject {
+public:
+    explicit ClosesAfterPaint(TFPreview& preview) : preview_(preview) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
             static_cast<QWidget*>(watched)->removeEventFilter(this);
-            QTimer::singleShot(0, [] { FPreview->Close(); });
+            QTimer::singleShot(0, [this] { preview_.Close(); });
         }
         return false;
     }
+
+private:
+    TFPreview& preview_;
 };
 
 } // namespace
@@ -56,7 +62,9 @@ int main(int argc, char** argv)
         failed = true;
     });
     tk::TApplication application;
-    CreateProgramForms();
+    const TProgramWindows windows = CreateProgramForms();
+    TFMain* const FMain = windows.main;
+    TFPreview* const FPreview = windows.preview;
     FMain->Show();
     FMain->ListView1->AddRow(photo.substr(0, slash + 1), photo.substr(slash + 1));
     FMain->ListView1->SetSelected(0, true);
@@ -64,7 +72,7 @@ int main(int argc, char** argv)
 
     auto* view = qobject_cast<QAbstractItemView*>(FMain->ListView1->Widget());
     const QPoint row = view->visualRect(view->model()->index(0, 0)).center();
-    ClosesAfterPaint closer;
+    ClosesAfterPaint closer(*FPreview);
     FPreview->Image1->Widget()->installEventFilter(&closer);
     if (!baseline)
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row);

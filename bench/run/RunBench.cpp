@@ -28,8 +28,6 @@
 #include "batch/FenStatus.h"
 #include "common/BenchSupport.h"
 #include "config/FenConfig.h"
-#include "conversion/ConverterLocation.h"
-#include "state/RunState.h"
 #include "system/ProgramFolders.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
@@ -70,7 +68,8 @@ ThreadTimes ThisThreadTimes()
 // loop.
 class PauseClicker {
 public:
-    PauseClicker(int afterImages, int holdMs) : afterImages_(afterImages), holdMs_(holdMs)
+    PauseClicker(TFStatus& progress, int afterImages, int holdMs)
+        : progress_(progress), afterImages_(afterImages), holdMs_(holdMs)
     {
         QObject::connect(&ticks_, &QTimer::timeout, [this] { Tick(); });
         ticks_.start(2);
@@ -89,17 +88,18 @@ private:
         if (lastTick_ > 0)
             longestGap_ = std::max(longestGap_, now - lastTick_);
         lastTick_ = now;
-        if (pausedReal_ == 0 && FStatus->Processed() >= afterImages_ && FStatus->Visible()) {
+        if (pausedReal_ == 0 && progress_.Processed() >= afterImages_ && progress_.Visible()) {
             pausedReal_ = Clock(CLOCK_REALTIME);
             pausedBoot_ = Clock(CLOCK_BOOTTIME);
-            FStatus->Button2->Click();
+            progress_.Button2->Click();
         } else if (pausedReal_ > 0 && resumedReal_ == 0 && Clock(CLOCK_REALTIME) - pausedReal_ >= holdMs_ / 1000.0) {
             resumedReal_ = Clock(CLOCK_REALTIME);
             resumedBoot_ = Clock(CLOCK_BOOTTIME);
-            FStatus->Button2->Click();
+            progress_.Button2->Click();
         }
     }
 
+    TFStatus& progress_;
     const int afterImages_;
     const int holdMs_;
     QTimer ticks_;
@@ -127,9 +127,11 @@ int main(int argc, char** argv)
     int errors = 0;
     bench::CountErrorBoxes(errors);
     tk::TApplication application;
-    CreateProgramForms();
+    const TProgramWindows windows = CreateProgramForms({.converter = argv[2]});
+    TFMain* const FMain = windows.main;
+    TFConfig* const FConfig = windows.config;
+    TFStatus* const FStatus = windows.progress;
     FMain->Show();
-    SetConverterLocationForTesting(argv[2]);
     if (job == "1024")
         FConfig->SpinEdit2->SetText(QStringLiteral("1024"));
     if (job == "thumbs")
@@ -140,10 +142,10 @@ int main(int argc, char** argv)
 
     std::unique_ptr<PauseClicker> clicker;
     if (pause)
-        clicker = std::make_unique<PauseClicker>(std::stoi(argv[5]), std::stoi(argv[6]));
+        clicker = std::make_unique<PauseClicker>(*FStatus, std::stoi(argv[5]), std::stoi(argv[6]));
     QTimer hider;
     if (hidden) {
-        QObject::connect(&hider, &QTimer::timeout, [&hider] {
+        QObject::connect(&hider, &QTimer::timeout, [&hider, FStatus] {
             if (FStatus->Visible()) {
                 FStatus->Hide();
                 hider.stop();

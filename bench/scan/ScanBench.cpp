@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     QApplication qt(argc, argv);
     tk::SetMessagePresenter([](tk::TMsgIcon, const QString&, const QString&) {});
     tk::TApplication application;
-    CreateProgramForms();
+    TFMain* const FMain = CreateProgramForms().main;
     FMain->Show();
     FMain->RadioButton2->SetChecked(true);
 

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     tk::SetMessagePresenter([](tk::TMsgIcon, const QString&, const QString&) {});
     sys::SetProgramFoldersForTesting(argv[1], {});
     tk::TApplication application;
-    CreateProgramForms();
+    TFMain* const FMain = CreateProgramForms().main;
     FMain->Quitter1Click(FMain);
     return 0;
 }

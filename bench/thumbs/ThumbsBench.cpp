@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     tk::SetMessagePresenter([](tk::TMsgIcon, const QString&, const QString&) {});
     sys::SetProgramFoldersForTesting(std::string(argv[3]) + "/bench.ini", std::string(argv[3]) + "/");
     tk::TApplication application;
-    CreateProgramForms();
+    TFMain* const FMain = CreateProgramForms().main;
     FMain->Show();
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[2]));
     if (mode == "convert") {

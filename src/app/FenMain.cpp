@@ -24,7 +24,9 @@ using namespace std::placeholders;
 
 QString ImageCountText(int count) { return QString::number(count) + QStringLiteral(" image(s) chargée(s)"); }
 
-TFMain::TFMain(tk::TComponent* Owner) : tk::TForm(Owner, "FMain")
+TFMain::TFMain(tk::TComponent* Owner, TConverterService::CapacityRead capacity, std::string converter)
+    : tk::TForm(Owner, "FMain"),
+      converters_(std::move(capacity), TConverterService::MachineMemoryBudget, std::move(converter))
 {
     SetCaption(QStringLiteral("Tavelune"));
     SetPosition(tk::TPosition::ScreenCenter);
@@ -32,6 +34,13 @@ TFMain::TFMain(tk::TComponent* Owner) : tk::TForm(Owner, "FMain")
     CreateComponents();
     ConnectEvents();
     SetClientSize(447, 377);
+}
+
+void TFMain::SetPeers(TFConfig& config, TFStatus& progress, TFPreview& preview)
+{
+    config_ = &config;
+    progress_ = &progress;
+    preview_ = &preview;
 }
 
 void TFMain::CreateControls()
@@ -163,7 +172,6 @@ void TFMain::CreateComponents()
 // the window runs none of them.
 void TFMain::ConnectEvents()
 {
-    OnCreate = std::bind(&TFMain::FormCreate, this, _1);
     OnShow = std::bind(&TFMain::FormShow, this, _1);
     OnCloseQuery = std::bind(&TFMain::FormCloseQuery, this, _1, _2);
     OnDragOver = std::bind(&TFMain::FormDragOver, this, _1, _2, _3);
@@ -190,8 +198,6 @@ void TFMain::ConnectEvents()
     Apropos1->OnClick = std::bind(&TFMain::Apropos1Click, this, _1);
 }
 
-void TFMain::FormCreate(tk::TComponent*) { ThumbsStale = true; }
-
 void TFMain::FormShow(tk::TComponent*)
 {
     RadioButton1->SetEnabled(true);
@@ -203,9 +209,9 @@ void TFMain::FormShow(tk::TComponent*)
 void TFMain::FormCloseQuery(tk::TComponent*, bool& CanClose)
 {
     StopScans();
-    StopPreviewBuilds();
+    thumbs_.StopPreviewBuilds();
     EmptyPreviewCache();
-    SaveWindowPlaces(*this, *FPreview);
+    SaveWindowPlaces(*this, *preview_);
     CanClose = true;
 }
 
@@ -225,7 +231,7 @@ void TFMain::Apropos1Click(tk::TComponent*) { AboutBox1->Execute(); }
 
 void TFMain::Restaurer1Click(tk::TComponent*)
 {
-    RestoreOriginals(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), *this, *FStatus,
+    RestoreOriginals(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*config_), runGate_, *this, *progress_,
                      [this] { DisableRunCommands(); });
 }
 
@@ -248,11 +254,11 @@ void TFMain::DisableRunCommands()
 
 void TFMain::Button1Click(tk::TComponent*)
 {
-    RunBatch(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*FConfig), converters_, *this, *FStatus,
+    RunBatch(ListedRows(), ScruteDossier1->Dossier, RunSettingsOf(*config_), converters_, runGate_, *this, *progress_,
              [this] { DisableRunCommands(); });
 }
 
-void TFMain::Button2Click(tk::TComponent*) { FConfig->ShowModal(); }
+void TFMain::Button2Click(tk::TComponent*) { config_->ShowModal(); }
 
 void TFMain::StopScans()
 {
@@ -265,7 +271,7 @@ void TFMain::StopScans()
 // that ran to its end shows its rows in the chosen view.
 void TFMain::StartScan()
 {
-    FoundCount = 0;
+    foundCount_ = 0;
     StopScans();
     const QString folder = JvDirectoryEdit1->Text();
     if (folder.isEmpty())
@@ -276,17 +282,17 @@ void TFMain::StartScan()
         ScruteDossier1->SousDossier = false;
     ScruteDossier1->Dossier = QFile::encodeName(folder).toStdString();
     // What runs make is left out by the prefixes as they stand now.
-    if (FConfig)
-        scanSettings_ = RunSettingsOf(*FConfig);
+    if (config_)
+        scanSettings_ = RunSettingsOf(*config_);
     {
         const TPreviewRemovals removals;
         ListView1->Clear();
     }
-    StatusBar1->SetPanelText(ImageCountText(FoundCount));
+    StatusBar1->SetPanelText(ImageCountText(foundCount_));
     const unsigned stops = scanStops_;
     ScruteDossier1->Execute();
     if (stops == scanStops_)
-        ShowScannedRows(*ListView1, *JvThumbView1, converters_, RadioButton4->Checked());
+        thumbs_.ShowScannedRows(*ListView1, *JvThumbView1, converters_, RadioButton4->Checked());
 }
 
 void TFMain::JvDirectoryEdit1Change(tk::TComponent*) { StartScan(); }
@@ -296,7 +302,7 @@ void TFMain::JvDirectoryEdit1Change(tk::TComponent*) { StartScan(); }
 // folder edit itself is empty.
 void TFMain::JvDirectoryEdit1ButtonClick(tk::TComponent*)
 {
-    const QString defaultFolder = FConfig->Edit2->Text();
+    const QString defaultFolder = config_->Edit2->Text();
     if (!defaultFolder.isEmpty())
         JvDirectoryEdit1->InitialDir = defaultFolder;
 }
@@ -305,9 +311,9 @@ void TFMain::RadioButton1Click(tk::TComponent*) { StartScan(); }
 
 void TFMain::RadioButton2Click(tk::TComponent*) { StartScan(); }
 
-void TFMain::RadioButton3Click(tk::TComponent*) { ShowListView(*ListView1, *JvThumbView1); }
+void TFMain::RadioButton3Click(tk::TComponent*) { thumbs_.ShowListView(*ListView1, *JvThumbView1); }
 
-void TFMain::RadioButton4Click(tk::TComponent*) { ShowThumbView(*ListView1, *JvThumbView1, converters_); }
+void TFMain::RadioButton4Click(tk::TComponent*) { thumbs_.ShowThumbView(*ListView1, *JvThumbView1, converters_); }
 
 // The preview is of the selected row nearest the top, whichever row the
 // double-click fell on.
@@ -319,10 +325,10 @@ void TFMain::ListView1DblClick(tk::TComponent*)
     if (first < 0)
         return;
     const tk::TListRow& row = ListView1->Row(first);
-    FPreview->ShowImage(row.Caption + row.SubItem);
+    preview_->ShowImage(row.Caption + row.SubItem);
 }
 
-void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow& Row) { PreviewRowRemoved(Row); }
+void TFMain::ListView1Deletion(tk::TComponent*, const tk::TListRow& Row) { thumbs_.PreviewRowRemoved(Row); }
 
 // Delete does what « Suppr. Sélection » does.
 void TFMain::ListView1KeyDown(tk::TComponent*, int& Key, Qt::KeyboardModifiers Shift)
@@ -341,8 +347,8 @@ void TFMain::ScruteDossier1Fichier(tk::TComponent*, std::string)
                      scanSettings_.thumbnailPrefix))
         return;
     ListView1->AddRow(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName());
-    ++FoundCount;
-    StatusBar1->SetPanelText(ImageCountText(FoundCount));
+    ++foundCount_;
+    StatusBar1->SetPanelText(ImageCountText(foundCount_));
 }
 
 void TFMain::ScruteDossier1FinExecute(tk::TComponent*)

@@ -1,9 +1,10 @@
 #pragma once
 #include <QString>
 
+#include "app/ThumbViewBuild.h"
 #include "batch/BatchRun.h"
+#include "batch/RunGate.h"
 #include "conversion/ConverterService.h"
-#include "state/RunState.h"
 #include "toolkit/Button.h"
 #include "toolkit/DirectoryEdit.h"
 #include "toolkit/Form.h"
@@ -18,12 +19,21 @@
 class TScruteDossier;
 class TSvgEditIni;
 class TAboutBox;
+class TFConfig;
+class TFPreview;
+class TFStatus;
 
 // The main window: the root folder, the scope of the scan, the image list
-// (or its thumbnail view) and the commands on it.
+// (or its thumbnail view) and the commands on it. The run and the thumbnail
+// view start the program `converter`, at most `capacity` of it at once
+// between them (see TConverterService).
 class TFMain : public tk::TForm {
 public:
-    explicit TFMain(tk::TComponent* Owner);
+    TFMain(tk::TComponent* Owner, TConverterService::CapacityRead capacity, std::string converter);
+
+    // The windows this one opens, made after it: the configuration, the
+    // progress of a run and the preview. Given once, before it is shown.
+    void SetPeers(TFConfig& config, TFStatus& progress, TFPreview& preview);
 
     tk::TListView* ListView1;
     tk::TThumbView* JvThumbView1;
@@ -53,7 +63,14 @@ public:
     // Stops any running scan and rescans the folder of the folder edit.
     void StartScan();
 
-    void FormCreate(tk::TComponent* Sender);
+    // Rows added since the last scan began.
+    int FoundCount() const { return foundCount_; }
+    // The thumbnail previews no longer match the list.
+    bool ThumbsStale() const { return thumbs_.ThumbsStale(); }
+    // A run or a restore of the originals is under way.
+    const TRunGate& RunGate() const { return runGate_; }
+    const TConverterService& Converters() const { return converters_; }
+
     void FormShow(tk::TComponent* Sender);
     void FormCloseQuery(tk::TComponent* Sender, bool& CanClose);
     void FormDragOver(tk::TComponent* Sender, const std::vector<std::string>& Paths, bool& Accept);
@@ -90,14 +107,21 @@ private:
     // Greys the commands a run must not be given again while it goes on.
     void DisableRunCommands();
 
+    TFConfig* config_ = nullptr;
+    TFStatus* progress_ = nullptr;
+    TFPreview* preview_ = nullptr;
+
     // Counts StopScans: a scan that returns with the count it began with was
     // neither replaced nor stopped.
     unsigned scanStops_ = 0;
+    int foundCount_ = 0;
     // The settings as the scan under way began, for the files it leaves out.
     TRunSettings scanSettings_;
     // The program's converters (there is one main window): the run and the
     // thumbnail view convert on them together.
     TConverterService converters_;
+    TThumbViewBuild thumbs_;
+    TRunGate runGate_;
 };
 
 // The status bar's count: "12 image(s) chargée(s)".

@@ -11,21 +11,24 @@
 #include "toolkit/Application.h"
 #include "toolkit/Dispatch.h"
 
-void CreateProgramForms()
+TProgramWindows CreateProgramForms(const TProgramOptions& options)
 {
     tk::TApplication* application = tk::Application();
-    application->CreateForm(FMain);
-    application->CreateForm(FConfig);
-    application->CreateForm(FStatus);
-    application->CreateForm(FPreview);
-    RestoreWindowPlaces(*FMain, *FPreview);
+    TProgramWindows windows;
+    application->CreateForm(windows.main, options.capacity, options.converter);
+    application->CreateForm(windows.config);
+    application->CreateForm(windows.progress);
+    application->CreateForm(windows.preview);
+    windows.main->SetPeers(*windows.config, *windows.progress, *windows.preview);
+    RestoreWindowPlaces(*windows.main, *windows.preview);
+    return windows;
 }
 
-void OpenStartFolder(const std::optional<std::string>& folder)
+void OpenStartFolder(TFMain& main, const std::optional<std::string>& folder)
 {
     if (!folder)
         return;
-    QTimer::singleShot(0, FMain->Widget(), [path = *folder] {
-        tk::Dispatch([&path] { OpenFolderFromOutside(*FMain->JvDirectoryEdit1, path); });
+    QTimer::singleShot(0, main.Widget(), [&main, path = *folder] {
+        tk::Dispatch([&main, &path] { OpenFolderFromOutside(*main.JvDirectoryEdit1, path); });
     });
 }

@@ -8,10 +8,8 @@
 #include "app/PreviewCache.h"
 #include "app/PreviewTurns.h"
 #include "conversion/ArgumentString.h"
-#include "conversion/ConverterLocation.h"
 #include "conversion/ConverterPool.h"
 #include "conversion/ConverterReason.h"
-#include "state/RunState.h"
 #include "system/DeleteFile.h"
 #include "system/ProgramFolders.h"
 #include "toolkit/Cursor.h"
@@ -20,39 +18,38 @@
 
 namespace {
 
-// Bumped by every row removal and every stop request; a build compares them
-// with what they were when it began.
-std::uint64_t g_rowsRemoved = 0;
-std::uint64_t g_stopRequests = 0;
-// The builds under way, the innermost last: only that one adds thumbnails,
-// so that a build run inside another's wait shows its own first, and the
-// outer one goes on after them.
-int g_buildsUnderWay = 0;
-
 void DeleteOldPreviews(const std::string& cacheFolder, const tk::TListView& list)
 {
     for (int i = 0; i < list.Count(); ++i)
         (void)sys::DeleteFile(PreviewFileIn(cacheFolder, list.Row(i)));
 }
 
+} // namespace
+
 // One build: every row's conversion handed to a pool on the program's
-// converters, and the
-// thumbnails added in the order of the rows as the previews come, a preview
-// that comes early waiting for the rows before it.
-class PreviewBuild {
+// converters, and the thumbnails added in the order of the rows as the
+// previews come, a preview that comes early waiting for the rows before it.
+class TThumbViewBuild::Build {
 public:
-    PreviewBuild(const std::string& cacheFolder, const tk::TListView& list, tk::TThumbView& view,
-                 TConverterService& converters)
-        : view_(view), pixels_(view.PreviewPixels()), depth_(++g_buildsUnderWay), pool_(converters)
+    Build(TThumbViewBuild& builds, const std::string& cacheFolder, const tk::TListView& list, tk::TThumbView& view,
+          TConverterService& converters)
+        : builds_(builds),
+          view_(view),
+          program_(converters.Program()),
+          pixels_(view.PreviewPixels()),
+          depth_(++builds.buildsUnderWay_),
+          rowsRemoved_(builds.rowsRemoved_),
+          stopRequests_(builds.stopRequests_),
+          pool_(converters)
     {
         // The rows are read once, while they are all there.
         const int count = list.Count();
         for (int i = 0; i < count; ++i)
             rows_.push_back({SourcePathOf(list.Row(i)), PreviewFileIn(cacheFolder, list.Row(i)), std::nullopt});
     }
-    PreviewBuild(const PreviewBuild&) = delete;
-    PreviewBuild& operator=(const PreviewBuild&) = delete;
-    ~PreviewBuild() { --g_buildsUnderWay; }
+    Build(const Build&) = delete;
+    Build& operator=(const Build&) = delete;
+    ~Build() { --builds_.buildsUnderWay_; }
 
     // True when every row's thumbnail was added; false when the build was
     // stopped, having deleted what its conversions wrote for thumbnails it
@@ -93,12 +90,12 @@ private:
         std::optional<TConverterRun> run; // once its conversion has ended
     };
 
-    bool Stopped() const { return g_rowsRemoved != rowsRemoved_ || g_stopRequests != stopRequests_; }
+    bool Stopped() const { return builds_.rowsRemoved_ != rowsRemoved_ || builds_.stopRequests_ != stopRequests_; }
 
     void Submit(std::size_t row)
     {
         TConverterJob job;
-        job.program = ConverterPath;
+        job.program = program_;
         job.arguments = PreviewArgumentString(rows_[row].preview, rows_[row].source, pixels_);
         job.writes = {rows_[row].preview};
         job.done = [this, row](const TConverterRun& run) {
@@ -115,7 +112,7 @@ private:
     // first row still converting, and starts the rows whose turn that gives.
     void AddWhatHasCome()
     {
-        if (depth_ != g_buildsUnderWay || !turns_)
+        if (depth_ != builds_.buildsUnderWay_ || !turns_)
             return;
         const std::size_t before = added_;
         while (added_ < rows_.size() && rows_[added_].run) {
@@ -135,50 +132,50 @@ private:
         tk::SetScreenCursor(tk::TCursor::HourGlass);
     }
 
+    TThumbViewBuild& builds_;
     tk::TThumbView& view_;
+    const std::string program_;
     const int pixels_;
     const int depth_;
-    const std::uint64_t rowsRemoved_ = g_rowsRemoved;
-    const std::uint64_t stopRequests_ = g_stopRequests;
+    const std::uint64_t rowsRemoved_;
+    const std::uint64_t stopRequests_;
     std::vector<Row> rows_;
     std::size_t added_ = 0;
     TPreviewTurns* turns_ = nullptr;
     TConverterPool pool_;
 };
 
-void BuildPreviews(const tk::TListView& list, tk::TThumbView& view, TConverterService& converters)
+void TThumbViewBuild::BuildPreviews(const tk::TListView& list, tk::TThumbView& view, TConverterService& converters)
 {
     // Throws, before anything changes, when the cache folder is unsafe.
     const std::string cacheFolder = sys::PreviewCacheFolder();
     tk::SetScreenCursor(tk::TCursor::HourGlass);
     DeleteOldPreviews(cacheFolder, list);
     view.Clear();
-    ConverterPath = ConverterLocation();
-    PreviewBuild build(cacheFolder, list, view, converters);
+    Build build(*this, cacheFolder, list, view, converters);
     const bool completed = build.Run();
     tk::SetScreenCursor(tk::TCursor::Default);
-    ThumbsStale = !completed;
+    thumbsStale_ = !completed;
 }
 
-} // namespace
-
-void ShowListView(tk::TListView& list, tk::TThumbView& view)
+void TThumbViewBuild::ShowListView(tk::TListView& list, tk::TThumbView& view)
 {
     list.SetVisible(true);
     view.SetVisible(false);
 }
 
-void ShowThumbView(tk::TListView& list, tk::TThumbView& view, TConverterService& converters)
+void TThumbViewBuild::ShowThumbView(tk::TListView& list, tk::TThumbView& view, TConverterService& converters)
 {
     if (list.Count() == 0)
         return;
     list.SetVisible(false);
     view.SetVisible(true);
-    if (ThumbsStale)
+    if (thumbsStale_)
         BuildPreviews(list, view, converters);
 }
 
-void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, TConverterService& converters, bool thumbnailsChosen)
+void TThumbViewBuild::ShowScannedRows(tk::TListView& list, tk::TThumbView& view, TConverterService& converters,
+                                      bool thumbnailsChosen)
 {
     if (!thumbnailsChosen)
         return;
@@ -188,11 +185,11 @@ void ShowScannedRows(tk::TListView& list, tk::TThumbView& view, TConverterServic
         ShowThumbView(list, view, converters);
 }
 
-void PreviewRowRemoved(const tk::TListRow& row)
+void TThumbViewBuild::PreviewRowRemoved(const tk::TListRow& row)
 {
-    ++g_rowsRemoved;
-    ThumbsStale = true;
+    ++rowsRemoved_;
+    thumbsStale_ = true;
     DeletePreviewOf(row);
 }
 
-void StopPreviewBuilds() { ++g_stopRequests; }
+void TThumbViewBuild::StopPreviewBuilds() { ++stopRequests_; }

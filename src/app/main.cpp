@@ -51,8 +51,8 @@ int main(int argc, char** argv)
 
     tk::TApplication application;
     tk::CloseMainFormOnTerminate();
-    CreateProgramForms();
-    OpenStartFolder(command.folder);
+    const TProgramWindows windows = CreateProgramForms();
+    OpenStartFolder(*windows.main, command.folder);
     application.Run();
     return 0;
 }

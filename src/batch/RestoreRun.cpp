@@ -13,7 +13,7 @@
 #include "batch/FenStatus.h"
 #include "batch/RestoreImage.h"
 #include "batch/RowHold.h"
-#include "batch/RunInProgress.h"
+#include "batch/RunGate.h"
 #include "system/Descriptor.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -78,9 +78,10 @@ void Report(const Tally& tally, std::chrono::steady_clock::duration duration, bo
 } // namespace
 
 void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
-                      tk::TForm& mainWindow, TFStatus& progress, const std::function<void()>& disableCommands)
+                      TRunGate& gate, tk::TForm& mainWindow, TFStatus& progress,
+                      const std::function<void()>& disableCommands)
 {
-    if (!NoRunInProgress())
+    if (!gate.NoneUnderWay())
         return;
     const std::string& backupPrefix = settings.backupPrefix;
     if (backupPrefix.empty() || backupPrefix.find('/') != std::string::npos) {
@@ -89,7 +90,7 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
         return;
     }
     const std::string& thumbnailPrefix = settings.thumbnailPrefix;
-    const TRunInProgress inProgress;
+    const TRunGate::Hold underWay(gate);
     const auto started = std::chrono::steady_clock::now();
     disableCommands();
     mainWindow.Hide();

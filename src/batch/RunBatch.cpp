@@ -5,10 +5,8 @@
 #include "batch/DurationText.h"
 #include "batch/FenStatus.h"
 #include "batch/RunEndNotice.h"
-#include "batch/RunInProgress.h"
+#include "batch/RunGate.h"
 #include "batch/SettingsCheck.h"
-#include "conversion/ConverterLocation.h"
-#include "state/RunState.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageBox.h"
@@ -63,10 +61,10 @@ void ReportEnd(const TRunOutcome& outcome)
 } // namespace
 
 void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
-              TConverterService& converters, tk::TForm& mainWindow, TFStatus& progress,
+              TConverterService& converters, TRunGate& gate, tk::TForm& mainWindow, TFStatus& progress,
               const std::function<void()>& disableCommands)
 {
-    if (!NoRunInProgress())
+    if (!gate.NoneUnderWay())
         return;
     if (!settings.largeImagesPass && !settings.thumbnailsPass) {
         tk::ShowErrorBox(QStringLiteral("Traitement impossible !\r\nVous devez sélectionner au moins un traitement à "
@@ -80,10 +78,9 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSe
                          refused);
         return;
     }
-    const TRunInProgress inProgress;
+    const TRunGate::Hold underWay(gate);
     const int images = static_cast<int>(rows.size());
-    ConverterPath = ConverterLocation();
-    TBatchRun run(std::move(rows), root, settings, ConverterPath, converters);
+    TBatchRun run(std::move(rows), root, settings, converters.Program(), converters);
     {
         const ProgressFollowsRun follows(run, progress);
         disableCommands();

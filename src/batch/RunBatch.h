@@ -11,6 +11,7 @@ namespace tk {
 class TForm;
 }
 class TFStatus;
+class TRunGate;
 
 // What "Traiter" starts: the settings checked, then a batch run (see
 // TBatchRun) over the rows, shown in the progress window `progress`, whose
@@ -19,8 +20,8 @@ class TFStatus;
 // ended, which after "Annuler" is once the converters under way have: the
 // main window is back, and one box sums the run up (the time taken, the
 // images converted, found done, left to another instance and failed, each
-// failure named once). Only one run exists at a time; it converts on
-// `converters`.
+// failure named once). Only one run or restore holds `gate` at a time; the
+// run converts on `converters`, with their program.
 void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSettings& settings,
-              TConverterService& converters, tk::TForm& mainWindow, TFStatus& progress,
+              TConverterService& converters, TRunGate& gate, tk::TForm& mainWindow, TFStatus& progress,
               const std::function<void()>& disableCommands);

@@ -12,16 +12,9 @@ constexpr std::uint64_t kMinMargin = std::uint64_t(256) << 20;
 // converter costs; what it tells changes little within this time.
 constexpr auto kBudgetLifetime = std::chrono::milliseconds(100);
 
-int g_capacityForTesting = 0;
-
 } // namespace
 
-int TConverterService::DefaultCapacity()
-{
-    return g_capacityForTesting > 0 ? g_capacityForTesting : sys::UsableProcessorCount();
-}
-
-void TConverterService::SetDefaultCapacityForTesting(int capacity) { g_capacityForTesting = capacity; }
+int TConverterService::DefaultCapacity() { return sys::UsableProcessorCount(); }
 
 std::uint64_t TConverterService::MachineMemoryBudget()
 {
@@ -32,8 +25,8 @@ std::uint64_t TConverterService::MachineMemoryBudget()
     return room->available > margin ? room->available - margin : 0;
 }
 
-TConverterService::TConverterService(CapacityRead capacity, MemoryBudget budget, QObject* parent)
-    : QObject(parent), readCapacity_(std::move(capacity)), readBudget_(std::move(budget))
+TConverterService::TConverterService(CapacityRead capacity, MemoryBudget budget, std::string program, QObject* parent)
+    : QObject(parent), readCapacity_(std::move(capacity)), readBudget_(std::move(budget)), program_(std::move(program))
 {
     capacity_ = std::max(readCapacity_(), 1);
 }

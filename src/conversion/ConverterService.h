@@ -3,14 +3,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
 
+#include "conversion/ConverterLocation.h"
+
 // The program's converters: one capacity (the processors it may run on) and
 // one memory budget for every pool made on it, so that the batch run and the
 // thumbnail view, converting at the same time, together run no more
-// converters and take no more memory than one of them alone may. Each pool
+// converters and take no more memory than one of them alone may; and the
+// one converter program they all run. Each pool
 // keeps its own jobs, order, pause and cancel; the service counts the
 // converters under way in all of them and their memory, and offers the room
 // that frees to every pool in turn.
@@ -25,8 +29,6 @@ public:
 
     // As many converters as the processors this program may run on.
     static int DefaultCapacity();
-    // Tests choose how many run at once; 0 gives back the processor count.
-    static void SetDefaultCapacityForTesting(int capacity);
     // The machine's available memory (its control groups' limits included)
     // less a margin for everything else: a sixteenth of its memory, at least
     // 256 MiB. With nothing known, no limit.
@@ -34,12 +36,14 @@ public:
 
     // The capacity is read again as a pool comes while no converter is
     // under way: the processors the program may use count from then on.
+    // `program` is the converter every job made for the service runs.
     explicit TConverterService(CapacityRead capacity = DefaultCapacity, MemoryBudget budget = MachineMemoryBudget,
-                               QObject* parent = nullptr);
+                               std::string program = ConverterLocation(), QObject* parent = nullptr);
     ~TConverterService() override;
     TConverterService(const TConverterService&) = delete;
     TConverterService& operator=(const TConverterService&) = delete;
 
+    const std::string& Program() const { return program_; }
     int Capacity() const { return capacity_; }
     int InFlight() const { return inFlight_; }
 
@@ -76,6 +80,7 @@ private:
 
     const CapacityRead readCapacity_;
     const MemoryBudget readBudget_;
+    const std::string program_;
     int capacity_ = 1;
     std::uint64_t budget_ = 0;
     std::optional<std::chrono::steady_clock::time_point> budgetReadAt_;

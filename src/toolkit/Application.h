@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "toolkit/Component.h"
@@ -14,12 +15,13 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Creates a form owned by the application, stores it in *Reference
-    // before its components are loaded, then loads it and runs its OnCreate.
-    template <class T>
-    void CreateForm(T*& Reference)
+    // Creates a form owned by the application (made with the application
+    // as its owner, then `Arguments`), stores it in *Reference before its
+    // components are loaded, then loads it and runs its OnCreate.
+    template <class T, class... Args>
+    void CreateForm(T*& Reference, Args&&... Arguments)
     {
-        Reference = new T(this);
+        Reference = new T(this, std::forward<Args>(Arguments)...);
         Register(Reference);
         FinishCreate(Reference);
     }

@@ -32,7 +32,7 @@ protected:
     {
         auto done = std::make_shared<bool>(false);
         TScruteEvent addRow = FMain->ScruteDossier1->OnFichier;
-        FMain->ScruteDossier1->OnFichier = [=](tk::TComponent* sender, std::string name) {
+        FMain->ScruteDossier1->OnFichier = [=, this](tk::TComponent* sender, std::string name) {
             addRow(sender, name);
             if (!*done && FMain->ListView1->Count() == rows) {
                 *done = true;
@@ -52,7 +52,7 @@ TEST_F(ImageListTest, AFolderOfTwelveImagesGivesTwelveRowsTheCountAndOneBox)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(FMain->ListView1->Row(i).Caption, temp.path() + "/");
     EXPECT_EQ(StatusText(), "12 image(s) chargée(s)");
-    EXPECT_EQ(FoundCount, 12);
+    EXPECT_EQ(FMain->FoundCount(), 12);
     EXPECT_EQ(FinishedBoxes(), 1);
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
@@ -134,9 +134,12 @@ TEST_F(ImageListTest, SupprSelectionRemovesTheSelectedRowsAndCountsWhatIsLeft)
     MakeImages("", 10);
     PasteFolder(temp.path());
     const std::vector<std::string> before = RowNames();
+    // The thumbnails built once, so that they match the rows.
+    FMain->RadioButton4->SetChecked(true);
+    FMain->RadioButton3->SetChecked(true);
+    ASSERT_FALSE(FMain->ThumbsStale());
     for (int i : {2, 5, 9})
         FMain->ListView1->SetSelected(i, true);
-    ThumbsStale = false;
     FMain->Button5->Click();
 
     std::vector<std::string> expected;
@@ -145,8 +148,8 @@ TEST_F(ImageListTest, SupprSelectionRemovesTheSelectedRowsAndCountsWhatIsLeft)
             expected.push_back(before[i]);
     EXPECT_EQ(RowNames(), expected);
     EXPECT_EQ(StatusText(), "7 image(s) chargée(s)");
-    EXPECT_EQ(FoundCount, 10);
-    EXPECT_TRUE(ThumbsStale);
+    EXPECT_EQ(FMain->FoundCount(), 10);
+    EXPECT_TRUE(FMain->ThumbsStale());
 
     FMain->Button5->Click(); // nothing selected: the count is shown again
     EXPECT_EQ(FMain->ListView1->Count(), 7);
@@ -209,7 +212,7 @@ TEST_F(ImageListTest, ANewScanStartedDuringAScanReplacesItsRows)
     std::vector<std::string> rows = RowNames();
     std::sort(rows.begin(), rows.end()); // listing order is the file system's
     EXPECT_EQ(rows, (std::vector<std::string>{"new00.jpg", "new01.jpg", "new02.jpg", "new03.jpg"}));
-    EXPECT_EQ(FoundCount, 4);
+    EXPECT_EQ(FMain->FoundCount(), 4);
     EXPECT_EQ(StatusText(), "4 image(s) chargée(s)");
     EXPECT_EQ(FinishedBoxes(), 2);
     EXPECT_EQ(finished, (std::vector<int>{2, 1})) << "the new scan's box, then the interrupted one's";
@@ -223,7 +226,7 @@ TEST_F(ImageListTest, EmptyingTheFolderDuringAScanEndsItAndKeepsItsRows)
 
     EXPECT_GE(FMain->ListView1->Count(), 6);
     EXPECT_LT(FMain->ListView1->Count(), 30);
-    EXPECT_EQ(FoundCount, 0);
+    EXPECT_EQ(FMain->FoundCount(), 0);
     EXPECT_EQ(StatusText(), ImageCountText(FMain->ListView1->Count())) << "the last count shown stays";
     EXPECT_EQ(FinishedBoxes(), 1);
 }
@@ -240,7 +243,7 @@ TEST_F(ImageListTest, RowsRemovedDuringAScanDoNotLowerTheCount)
     PasteFolder(temp.path());
 
     EXPECT_EQ(FMain->ListView1->Count(), 18);
-    EXPECT_EQ(FoundCount, 20);
+    EXPECT_EQ(FMain->FoundCount(), 20);
     EXPECT_EQ(StatusText(), "20 image(s) chargée(s)") << "the next added row shows FoundCount";
 }
 

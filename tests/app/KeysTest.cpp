@@ -44,8 +44,9 @@ TEST_P(ConfigWindowKeys, CloseTheWindowFromANumberField)
     FMain->Button2Click(FMain->Button2);
     EXPECT_TRUE(closed);
     EXPECT_EQ(FConfig->ModalResult(), GetParam().result);
-    if (GetParam().result == tk::mrOk)
+    if (GetParam().result == tk::mrOk) {
         EXPECT_EQ(FConfig->SpinEdit3->Text(), "100") << "the quality goes from 0 to 100";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ConfigWindowKeys,

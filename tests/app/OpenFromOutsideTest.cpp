@@ -68,7 +68,7 @@ TEST_P(StartArguments, ChooseTheFolderAndListIt)
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments)
         arguments.push_back(temp / argument);
-    OpenStartFolder(ReadCommandLine(arguments).folder);
+    OpenStartFolder(*FMain, ReadCommandLine(arguments).folder);
     // The folder is chosen once the message loop runs, not before.
     EXPECT_TRUE(EditText().isEmpty());
     // QTRY_COMPARE would report a time-out to QTest, not to this test.
@@ -101,7 +101,7 @@ TEST_F(OpenFromOutside, AMissingPathGivesTheErrorBoxAndAnEmptyEdit)
 
 TEST_F(OpenFromOutside, AMissingStartArgumentGivesTheErrorBoxOnce)
 {
-    OpenStartFolder({temp / "gone"});
+    OpenStartFolder(*FMain, {temp / "gone"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, 5000));
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes.front().title, "Erreur");
@@ -111,7 +111,7 @@ TEST_F(OpenFromOutside, AMissingStartArgumentGivesTheErrorBoxOnce)
 
 TEST_F(OpenFromOutside, NoArgumentLeavesTheEditEmpty)
 {
-    OpenStartFolder({});
+    OpenStartFolder(*FMain, {});
     QApplication::processEvents();
     EXPECT_TRUE(EditText().isEmpty());
     EXPECT_TRUE(boxes.boxes.empty());

@@ -11,24 +11,20 @@
 #include "system/ProgramFolders.h"
 #include "toolkit/Application.h"
 
-// A fresh program for each test: run state reset, the settings file (absent
-// at first) and the preview cache in a folder of the test's own, never beside
-// the test executable, the four windows created as at
-// start-up, message boxes recorded instead of shown.
+// A fresh program for each test: the settings file (absent at first) and
+// the preview cache in a folder of the test's own, never beside the test
+// executable, the four windows created as at start-up (with the options a
+// test gives), message boxes recorded instead of shown.
 class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetRunState();
         sys::SetProgramFoldersForTesting(SettingsFile(), CacheFolder());
-        application = std::make_unique<tk::TApplication>();
-        CreateProgramForms();
-        FMain->Show();
+        Start();
     }
     void TearDown() override
     {
         application.reset();
-        ResetRunState();
         sys::SetProgramFoldersForTesting({}, {});
     }
 
@@ -36,10 +32,14 @@ protected:
     void Restart()
     {
         application.reset();
-        ResetRunState();
-        application = std::make_unique<tk::TApplication>();
-        CreateProgramForms();
-        FMain->Show();
+        Start();
+    }
+    // The same with other options: another converter, or another count of
+    // converters at once.
+    void Restart(TProgramOptions newOptions)
+    {
+        options = std::move(newOptions);
+        Restart();
     }
 
     std::string SettingsFile() const { return settingsFolder / "tavelune.ini"; }
@@ -65,8 +65,28 @@ protected:
     }
     QString StatusText() const { return FMain->StatusBar1->PanelText(); }
 
+    // What SetUp and Restart start the program with.
+    TProgramOptions options;
+
     testing_support::TempFolder settingsFolder;
     std::string cacheFolder = settingsFolder.folder("temp") + "/";
     testing_support::BoxRecorder boxes;
     std::unique_ptr<tk::TApplication> application;
+    // The program's windows, by the names the program gives them.
+    TFMain* FMain = nullptr;
+    TFConfig* FConfig = nullptr;
+    TFStatus* FStatus = nullptr;
+    TFPreview* FPreview = nullptr;
+
+private:
+    void Start()
+    {
+        application = std::make_unique<tk::TApplication>();
+        const TProgramWindows windows = CreateProgramForms(options);
+        FMain = windows.main;
+        FConfig = windows.config;
+        FStatus = windows.progress;
+        FPreview = windows.preview;
+        FMain->Show();
+    }
 };

@@ -11,7 +11,6 @@
 #include "PlainForm.h"
 #include "ProgramFixture.h"
 #include "app/PreviewCache.h"
-#include "conversion/ConverterLocation.h"
 #include "converter/Fixtures.h"
 #include "imaging/JpegEncoder.h"
 #include "support/StandInScript.h"
@@ -82,11 +81,6 @@ TEST(ThumbViewOnAScaledScreen, APictureIsKeptAndDrawnAtTheScreensPixels)
 
 class ThumbViewBuildOnAScaledScreen : public ProgramFixture {
 protected:
-    void TearDown() override
-    {
-        ProgramFixture::TearDown();
-        SetConverterLocationForTesting({});
-    }
     TempFolder temp;
 };
 
@@ -96,8 +90,8 @@ TEST_F(ThumbViewBuildOnAScaledScreen, AsksTheConverterForTwiceTheCellAndKeepsWha
     const std::string images = temp.folder("images");
     WriteBytes(images + "/wide.jpg", JpegFixture(800, 600));
     const std::string calls = temp / "calls";
-    SetConverterLocationForTesting(testing_support::WriteStandInScript(
-        temp, "nconvert", "echo \"$*\" >> '" + calls + "'\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
+    Restart({.converter = testing_support::WriteStandInScript(
+                 temp, "nconvert", "echo \"$*\" >> '" + calls + "'\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\"")});
     PasteFolder(images);
     FMain->RadioButton3->SetChecked(true);
     FMain->RadioButton4->SetChecked(true);

@@ -38,7 +38,7 @@ TEST_F(StartupTest, StartsWithAnEmptyFolderListAndStatusAndTheThumbnailsStale)
     EXPECT_FALSE(FMain->RadioButton2->Checked());
     EXPECT_TRUE(FMain->RadioButton3->Checked());
     EXPECT_FALSE(FMain->RadioButton4->Checked());
-    EXPECT_TRUE(ThumbsStale);
+    EXPECT_TRUE(FMain->ThumbsStale());
     EXPECT_TRUE(FMain->ListView1->Visible());
     EXPECT_FALSE(FMain->JvThumbView1->Visible());
     EXPECT_TRUE(boxes.boxes.empty()) << "no scan at start";

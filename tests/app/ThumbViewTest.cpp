@@ -13,7 +13,6 @@
 #include "app/PreviewCache.h"
 #include "batch/BatchRun.h"
 #include "batch/FenStatus.h"
-#include "batch/RunInProgress.h"
 #include "conversion/ConverterLocation.h"
 #include "conversion/ConverterPool.h"
 #include "conversion/StandInConverter.h"
@@ -50,12 +49,6 @@ protected:
     TempFolder temp;
     std::string images = temp.folder("images");
     std::string cache = CacheFolder();
-
-    void TearDown() override
-    {
-        ProgramFixture::TearDown();
-        SetConverterLocationForTesting({});
-    }
 
     std::string Image(const std::string& relative, const Bytes& bytes = JpegFixture(120, 80))
     {
@@ -106,7 +99,7 @@ TEST_F(ThumbViewTest, AnEmptyListStaysShownAndNothingIsConverted)
     EXPECT_TRUE(FMain->ListView1->Visible());
     EXPECT_FALSE(View().Visible());
     EXPECT_TRUE(NamesIn(cache).empty());
-    EXPECT_TRUE(ThumbsStale);
+    EXPECT_TRUE(FMain->ThumbsStale());
 }
 
 TEST_F(ThumbViewTest, BuildsOnePreviewPerRowInTheOrderOfTheRows)
@@ -119,7 +112,7 @@ TEST_F(ThumbViewTest, BuildsOnePreviewPerRowInTheOrderOfTheRows)
     EXPECT_FALSE(FMain->ListView1->Visible());
     EXPECT_TRUE(View().Visible());
     EXPECT_EQ(ThumbPaths(), RowPreviews());
-    EXPECT_EQ(ConverterPath, ConverterLocation());
+    EXPECT_EQ(FMain->Converters().Program(), ConverterLocation());
     for (int i = 0; i < View().Count(); ++i) {
         EXPECT_EQ(View().Title(i).toStdString(), FMain->ListView1->Row(i).SubItem);
         // The converter fits 120 x 80 within 100 x 100; the view reduces it
@@ -127,7 +120,7 @@ TEST_F(ThumbViewTest, BuildsOnePreviewPerRowInTheOrderOfTheRows)
         EXPECT_FALSE(View().Picture(i).isNull()) << i;
         EXPECT_EQ(View().Picture(i).width(), 96) << i;
     }
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
 }
 
@@ -154,7 +147,7 @@ TEST_F(ThumbViewTest, AStartWithThumbnailsRestoredShowsThemOnceAScanHasFoundImag
     EXPECT_TRUE(FMain->RadioButton4->Checked());
     EXPECT_TRUE(FMain->ListView1->Visible());
     EXPECT_FALSE(View().Visible());
-    EXPECT_TRUE(ThumbsStale);
+    EXPECT_TRUE(FMain->ThumbsStale());
 
     temp.folder("nothing");
     PasteFolder(temp / "nothing");
@@ -167,7 +160,7 @@ TEST_F(ThumbViewTest, AStartWithThumbnailsRestoredShowsThemOnceAScanHasFoundImag
     EXPECT_FALSE(FMain->ListView1->Visible());
     EXPECT_TRUE(View().Visible());
     EXPECT_EQ(ThumbPaths(), RowPreviews());
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
 }
 
 // A new folder scanned while the thumbnails are shown shows its own
@@ -184,7 +177,7 @@ TEST_F(ThumbViewTest, ARescanWhileTheThumbnailsAreShownShowsTheNewRows)
     EXPECT_TRUE(View().Visible());
     EXPECT_EQ(ThumbPaths(), RowPreviews());
     EXPECT_EQ(View().Count(), 2);
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
 
     ::unlink((images + "/a.jpg").c_str());
     ::unlink((images + "/sub/b.jpg").c_str());
@@ -226,7 +219,7 @@ TEST_F(ThumbViewTest, RemovingOneRowDeletesItsPreviewAndRebuildsThemAll)
     const qint64 keptPicture = View().Picture(0).cacheKey();
 
     RemoveRow(1);
-    EXPECT_TRUE(ThumbsStale);
+    EXPECT_TRUE(FMain->ThumbsStale());
     EXPECT_FALSE(InCache(removed));
     EXPECT_EQ(View().Count(), 3) << "the view is not rebuilt until it is shown";
 
@@ -234,7 +227,7 @@ TEST_F(ThumbViewTest, RemovingOneRowDeletesItsPreviewAndRebuildsThemAll)
     EXPECT_EQ(ThumbPaths(), RowPreviews());
     EXPECT_NE(View().Picture(0).cacheKey(), keptPicture) << "rebuilt, not kept";
     EXPECT_EQ(NamesIn(cache).size(), 2u);
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
 }
 
 TEST_F(ThumbViewTest, TwoRowsWithOneFileNameShareAPreviewAndEachShowsItsOwnPicture)
@@ -304,7 +297,7 @@ TEST_F(ThumbViewTest, AFileThatCannotBeConvertedGetsACellWithItsNameAndTheReason
 
 TEST_F(ThumbViewTest, AMissingConverterStillAddsAThumbnailPerRow)
 {
-    SetConverterLocationForTesting(temp / "no-converter");
+    Restart({.converter = temp / "no-converter"});
     Image("a.jpg");
     Image("b.jpg");
     Scan();
@@ -313,7 +306,7 @@ TEST_F(ThumbViewTest, AMissingConverterStillAddsAThumbnailPerRow)
     EXPECT_TRUE(View().Picture(1).isNull());
     EXPECT_EQ(View().Title(1), "b.jpg");
     EXPECT_TRUE(View().Failure(1).startsWith("le convertisseur ne démarre pas")) << View().Failure(1).toStdString();
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
 }
 
@@ -328,7 +321,7 @@ TEST_F(ThumbViewTest, ARescanDeletesThePreviewsOfTheRowsItDrops)
     ::unlink((images + "/a.jpg").c_str());
     FMain->RadioButton2->SetChecked(true); // rescans
     EXPECT_TRUE(NamesIn(cache).empty());
-    EXPECT_TRUE(ThumbsStale);
+    EXPECT_TRUE(FMain->ThumbsStale());
 }
 
 TEST_F(ThumbViewTest, ClosingEmptiesTheCacheOfFilesButNeverOfFolders)
@@ -367,21 +360,16 @@ protected:
 
     void SetUp() override
     {
-        TConverterService::SetDefaultCapacityForTesting(GetParam());
-        ThumbViewTest::SetUp();
         const std::string& fifo = gate.path();
-        SetConverterLocationForTesting(
+        options.converter =
             testing_support::WriteStandInScript(temp, "slow-nconvert",
                                                 "echo >> '" + runs + "'\n[ -p '" + fifo + "' ] && cat '" + fifo +
-                                                    "' > /dev/null\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
+                                                    "' > /dev/null\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\"");
+        options.capacity = [capacity = GetParam()] { return capacity; };
+        ThumbViewTest::SetUp();
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
             Image(name);
         Scan();
-    }
-    void TearDown() override
-    {
-        ThumbViewTest::TearDown();
-        TConverterService::SetDefaultCapacityForTesting(0);
     }
 
     // How many conversions were started.
@@ -420,7 +408,7 @@ TEST_P(ThumbViewWhileConvertingTest, RowsRemovedMeanwhileStopTheBuildAndLeaveItS
     ShowThumbs();
     EXPECT_EQ(FMain->ListView1->Count(), 0);
     EXPECT_EQ(View().Count(), 0);
-    EXPECT_TRUE(ThumbsStale);
+    EXPECT_TRUE(FMain->ThumbsStale());
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
     EXPECT_TRUE(NamesIn(cache).empty()) << "the preview of a removed row stays behind";
     EXPECT_LE(ConverterRuns(), TConverterService::DefaultCapacity()) << "only those under way at the stop";
@@ -431,16 +419,16 @@ TEST_P(ThumbViewWhileConvertingTest, ARescanMeanwhileLeavesTheViewStaleForTheNex
     DuringFirstConversion([this] { FMain->RadioButton2->SetChecked(true); });
     ShowThumbs();
     EXPECT_EQ(FMain->ListView1->Count(), 4);
-    EXPECT_TRUE(ThumbsStale);
+    EXPECT_TRUE(FMain->ThumbsStale());
     ShowList();
     ShowThumbs();
     EXPECT_EQ(ThumbPaths(), RowPreviews());
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
 }
 
 TEST_P(ThumbViewWhileConvertingTest, ClosingTheWindowMeanwhileLeavesNoPreviewBehind)
 {
-    DuringFirstConversion([] { FMain->Close(); });
+    DuringFirstConversion([this] { FMain->Close(); });
     ShowThumbs();
     EXPECT_TRUE(FMain->Widget()->isHidden());
     EXPECT_TRUE(NamesIn(cache).empty());
@@ -465,7 +453,7 @@ TEST_P(ThumbViewWhileConvertingTest, ABuildInsideABuildRunsBothToTheirEnd)
     const std::vector<std::string> once = twice;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(ThumbPaths(), twice);
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
     EXPECT_EQ(NamesIn(cache).size(), 4u);
 }
@@ -479,12 +467,12 @@ TEST_P(ThumbViewWhileConvertingTest, ABuildInsideABatchRunsWaitCompletesAndTheRu
         ShowThumbs();
     });
     Click(FMain->Button1);
-    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_FALSE(FMain->RunGate().UnderWay());
     EXPECT_TRUE(FMain->Showing());
     EXPECT_EQ(ThumbPaths(), RowPreviews());
     for (int i = 0; i < View().Count(); ++i)
         EXPECT_FALSE(View().Picture(i).isNull()) << i;
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
 }
 
@@ -509,10 +497,9 @@ protected:
 
     void SetUp() override
     {
-        TConverterService::SetDefaultCapacityForTesting(kCapacity);
-        ThumbViewTest::SetUp();
+        options.capacity = [] { return kCapacity; };
         // $4 is the output: a preview's is in the cache.
-        SetConverterLocationForTesting(testing_support::WriteStandInScript(
+        options.converter = testing_support::WriteStandInScript(
             temp, "counting-nconvert",
             "touch '" + running + "/'$$\nls '" + running + "' | wc -l >> '" + counts +
                 "'\n"
@@ -520,15 +507,11 @@ protected:
                 cache + "'*) ;; *) cat '" + gate.path() +
                 "' > /dev/null;; esac\n"
                 "'" TAVELUNE_BIN_DIR "/nconvert' \"$@\"\nstatus=$?\nrm '" +
-                running + "/'$$\nexit $status"));
+                running + "/'$$\nexit $status");
+        ThumbViewTest::SetUp();
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
             Image(name);
         Scan();
-    }
-    void TearDown() override
-    {
-        ThumbViewTest::TearDown();
-        TConverterService::SetDefaultCapacityForTesting(0);
     }
 
     // How many converters had signed in, as each of them saw it.
@@ -561,9 +544,9 @@ TEST_F(ThumbViewDuringARunTest, ABuildWhileTheRunsConvertersAreUnderWayNeverRuns
     });
     Click(FMain->Button1);
 
-    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_FALSE(FMain->RunGate().UnderWay());
     EXPECT_EQ(ThumbPaths(), RowPreviews());
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
     const std::vector<int> seen = Counts();
     EXPECT_EQ(seen.size(), std::size_t(kCapacity) + 4) << "the run's two and one per row";
     EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), kCapacity);
@@ -582,21 +565,15 @@ protected:
 
     void SetUp() override
     {
-        ThumbViewTest::SetUp();
         testing_support::WriteText(heldSource, "");
         // The source is the converter's last argument.
-        SetConverterLocationForTesting(
-            testing_support::WriteStandInScript(temp, "holding-nconvert",
-                                                "for source; do :; done\n"
-                                                "[ \"$source\" = \"$(cat '" +
-                                                    heldSource + "')\" ] && cat '" + gate.path() +
-                                                    "' > /dev/null\n"
-                                                    "exec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
-    }
-    void TearDown() override
-    {
-        ThumbViewTest::TearDown();
-        TConverterService::SetDefaultCapacityForTesting(0);
+        options.converter = testing_support::WriteStandInScript(temp, "holding-nconvert",
+                                                                "for source; do :; done\n"
+                                                                "[ \"$source\" = \"$(cat '" +
+                                                                    heldSource + "')\" ] && cat '" + gate.path() +
+                                                                    "' > /dev/null\n"
+                                                                    "exec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\"");
+        ThumbViewTest::SetUp();
     }
 
     void ScanColours(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& images)
@@ -648,7 +625,8 @@ class ThumbViewPoolOrderTest : public ThumbViewPoolTest, public ::testing::WithP
 
 TEST_P(ThumbViewPoolOrderTest, AddsTheThumbnailsInTheOrderOfTheRowsAsThePreviewsCome)
 {
-    TConverterService::SetDefaultCapacityForTesting(3);
+    options.capacity = [] { return 3; };
+    Restart();
     const std::vector<std::vector<std::uint8_t>> colours = {{230, 20, 20},  {20, 200, 20},  {20, 20, 230},
                                                             {230, 230, 20}, {230, 20, 230}, {20, 230, 230}};
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> images;
@@ -671,7 +649,7 @@ TEST_P(ThumbViewPoolOrderTest, AddsTheThumbnailsInTheOrderOfTheRowsAsThePreviews
     EXPECT_EQ(ThumbPaths(), RowPreviews());
     for (int i = 0; i < View().Count(); ++i)
         ExpectNear(ColourOf(i), colours[i], i);
-    EXPECT_FALSE(ThumbsStale);
+    EXPECT_FALSE(FMain->ThumbsStale());
     EXPECT_EQ(tk::ScreenCursor(), tk::TCursor::Default);
 }
 
@@ -684,7 +662,8 @@ INSTANTIATE_TEST_SUITE_P(HeldRow, ThumbViewPoolOrderTest, ::testing::Values(0, 2
 // let in early.
 TEST_F(ThumbViewPoolTest, ARowSharingAPreviewWaitsUntilTheRowBeforeItHasItsThumbnail)
 {
-    TConverterService::SetDefaultCapacityForTesting(2);
+    options.capacity = [] { return 2; };
+    Restart();
     const std::vector<std::uint8_t> white{230, 230, 230}, red{230, 20, 20}, blue{20, 20, 230}, green{20, 200, 20};
     for (const char* folder : {"1", "2", "3", "4"})
         temp.folder(std::string("images/") + folder);

@@ -111,7 +111,7 @@ TEST_F(WindowPlaces, ThePreviewOpensAtItsPicturesSizeWithinTheScreen)
 
 TEST_F(WindowPlaces, APreviewTheUserResizedKeepsThatSizeBetweenStarts)
 {
-    PreviewOf(QSize(300, 200), [] { FPreview->Widget()->resize(350, 250); });
+    PreviewOf(QSize(300, 200), [this] { FPreview->Widget()->resize(350, 250); });
     EXPECT_EQ(PreviewOf(QSize(64, 64)), QSize(350, 250));
     Quit();
     Restart();

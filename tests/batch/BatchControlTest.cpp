@@ -5,7 +5,6 @@
 
 #include "BatchFixture.h"
 #include "batch/BatchRun.h"
-#include "batch/RunInProgress.h"
 #include "conversion/ConverterPool.h"
 #include "conversion/StandInConverter.h"
 #include "support/TextFile.h"
@@ -24,19 +23,14 @@ protected:
         BatchFixture::SetUp();
         // One conversion at a time, as the gate lets each go on; the pool's
         // own cases run several.
-        TConverterService::SetDefaultCapacityForTesting(1);
+        capacity = 1;
         // Notes each conversion's output path as it starts, waits at the
         // gate, then writes a small output.
-        SetConverterLocationForTesting(WriteStandInScript(tools, "gated",
-                                                          "echo \"$4\" >> '" + log + "'\ntimeout 30 cat '" +
-                                                              gate.path() +
-                                                              "' > /dev/null || exit 9\nprintf x > \"$4\""));
+        UseConverter(WriteStandInScript(tools, "gated",
+                                        "echo \"$4\" >> '" + log + "'\ntimeout 30 cat '" + gate.path() +
+                                            "' > /dev/null || exit 9\nprintf x > \"$4\""));
     }
-    void TearDown() override
-    {
-        TConverterService::SetDefaultCapacityForTesting(0);
-        BatchFixture::TearDown();
-    }
+    void TearDown() override { BatchFixture::TearDown(); }
     // Conversions started so far.
     std::size_t Started() const
     {
@@ -50,13 +44,13 @@ protected:
         List(photos.path(), name);
         return path;
     }
-    void UsePngForLargeImages() { FConfig->RadioButtonPNG->SetChecked(true); }
+    void UsePngForLargeImages() { settings.large.format = TOutputFormat::Png; }
     // Pass 1 only, in PNG mode without backups: each source goes once its
     // conversion is over, just before the pause point.
     void UseLargeImagesOnlyInPng()
     {
-        FConfig->CheckBox2->SetChecked(false);
-        FConfig->CheckBox4->SetChecked(true);
+        settings.thumbnailsPass = false;
+        settings.backup = false;
         UsePngForLargeImages();
     }
     // A step that lets the converter waiting at the gate go on, once one
@@ -78,7 +72,7 @@ protected:
     // A step that clicks "Pause" while the first conversion runs.
     std::function<bool()> PauseAtTheFirstConversion() const
     {
-        return AtTheFirstConversion([] { FStatus->Button2->Click(); });
+        return AtTheFirstConversion([this] { FStatus->Button2->Click(); });
     }
 
     TempFolder tools;
@@ -144,16 +138,15 @@ TEST_P(CancelDuringThePause, EndsTheRunAndTheNextRunStartsPaused)
     EXPECT_TRUE(Exists(second));
     EXPECT_EQ(FStatus->Processed(), 1) << "the image ended before the cancel counts";
     EXPECT_EQ(FStatus->Label2->Caption(), "Nombre d'image(s) traitée(s) : 1");
-    EXPECT_TRUE(FMain->Showing());
-    EXPECT_TRUE(FMain->Button1->Enabled());
+    EXPECT_TRUE(mainWindow->Showing());
     EXPECT_FALSE(FStatus->Showing());
-    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_FALSE(runGate.UnderWay());
     EXPECT_TRUE(boxes.boxes.empty()) << "a cancelled run reports nothing";
     EXPECT_TRUE(FStatus->PauseRequested());
     EXPECT_EQ(FStatus->Button2->Caption(), "Reprendre");
 
     // The next run starts nothing until "Reprendre".
-    FMain->ListView1->Clear();
+    rows.clear();
     Image("c.jpg");
     Image("d.jpg");
     int turns = 0;
@@ -184,20 +177,28 @@ INSTANTIATE_TEST_SUITE_P(Ways, CancelDuringThePause, testing::Values(false, true
                              return info.param ? std::string("CloseBox") : std::string("AnnulerButton");
                          });
 
-TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
+// "Traiter" again, or « Restaurer les originaux », while a cancelled run
+// still waits for its conversion: the run and the restore hold one gate, and
+// the request is refused.
+class CancelDuringAConversion : public BatchControl, public testing::WithParamInterface<bool> {};
+
+TEST_P(CancelDuringAConversion, WaitsForItAndRefusesASecondRunOrARestore)
 {
-    FConfig->CheckBox4->SetChecked(true);
+    const bool restore = GetParam();
+    settings.backup = false;
     UsePngForLargeImages();
     const std::string first = Image("a.jpg");
     const std::string second = Image("b.jpg");
     TraiterWith({
         AtTheFirstConversion([&] {
             FStatus->Button1->Click();
-            EXPECT_TRUE(FMain->Showing());
+            EXPECT_TRUE(mainWindow->Showing());
             EXPECT_FALSE(FStatus->Showing());
-            EXPECT_TRUE(BatchRunInProgress());
-            // "Traiter" again while the cancelled run still waits.
-            Traiter();
+            EXPECT_TRUE(runGate.UnderWay());
+            if (restore)
+                Restaurer();
+            else
+                Traiter();
             EXPECT_EQ(Started(), 1u);
         }),
         Release(),
@@ -214,8 +215,13 @@ TEST_F(BatchControl, CancelDuringAConversionWaitsForItAndRefusesASecondRun)
     EXPECT_TRUE(Exists(photos / "a.png"));
     EXPECT_TRUE(Exists(second));
     EXPECT_FALSE(Exists(photos / "thumbnail"));
-    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_FALSE(runGate.UnderWay());
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, CancelDuringAConversion, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Restaurer") : std::string("Traiter");
+                         });
 
 // The main window closed while a run goes on (the terminate signal does
 // this while the window is hidden): the run ends after the image under way
@@ -226,7 +232,7 @@ TEST_F(BatchControl, TheProgramEndingStopsTheRunAfterTheImageUnderWay)
     const std::string first = Image("a.jpg");
     const std::string second = Image("b.jpg");
     TraiterWith({
-        AtTheFirstConversion([] { FMain->Close(); }),
+        AtTheFirstConversion([this] { mainWindow->Close(); }),
         Release(),
     });
     EXPECT_TRUE(AllStepsDone());
@@ -234,7 +240,7 @@ TEST_F(BatchControl, TheProgramEndingStopsTheRunAfterTheImageUnderWay)
     EXPECT_FALSE(Exists(first)) << "the image under way is finished";
     EXPECT_TRUE(Exists(second));
     EXPECT_FALSE(Exists(photos / "thumbnail"));
-    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_FALSE(runGate.UnderWay());
 }
 
 TEST_F(BatchControl, CountsAndCaptionsFollowEachImage)
@@ -314,10 +320,10 @@ TEST_F(BatchControl, TheCloseBoxDuringARunIsAnnuler)
     const std::string first = Image("a.jpg");
     const std::string second = Image("b.jpg");
     TraiterWith({
-        AtTheFirstConversion([] {
+        AtTheFirstConversion([this] {
             FStatus->Widget()->close();
             EXPECT_TRUE(FStatus->CancelRequested());
-            EXPECT_TRUE(FMain->Showing());
+            EXPECT_TRUE(mainWindow->Showing());
             EXPECT_FALSE(FStatus->Showing());
         }),
         Release(),
@@ -326,7 +332,7 @@ TEST_F(BatchControl, TheCloseBoxDuringARunIsAnnuler)
     EXPECT_EQ(Started(), 1u);
     EXPECT_FALSE(Exists(first)) << "the image under way is finished";
     EXPECT_TRUE(Exists(second));
-    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_FALSE(runGate.UnderWay());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -338,8 +344,8 @@ TEST_F(BatchControl, ARunShowsNoFigureOfTheRunBefore)
     TraiterWith({Release(), Release()});
     ASSERT_TRUE(AllStepsDone());
     ASSERT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes terminé");
-    FConfig->CheckBox2->SetChecked(false);
-    FMain->ListView1->Clear();
+    settings.thumbnailsPass = false;
+    rows.clear();
     Image("b.jpg");
     TraiterWith({[&] {
                      if (Started() != 3)
@@ -359,7 +365,7 @@ TEST_F(BatchControl, ARunShowsNoFigureOfTheRunBefore)
 
 TEST_F(BatchControl, OnlyThumbnailsLeaveThePassOneGroupAsItWas)
 {
-    FConfig->CheckBox3->SetChecked(false);
+    settings.largeImagesPass = false;
     const std::string source = Image("a.jpg");
     TraiterWith({Release()});
     EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images");
@@ -378,7 +384,7 @@ TEST_F(BatchControl, EmptyListBeginsAndFinishesEachPassAtOnce)
     EXPECT_EQ(FStatus->GroupBox1->Caption(), "Traitement des grandes images terminé");
     EXPECT_EQ(FStatus->GroupBox2->Caption(), "Traitement des vignettes terminé");
     EXPECT_TRUE(Tree(photos.path()).empty()) << "no folder created";
-    EXPECT_TRUE(FMain->Showing());
+    EXPECT_TRUE(mainWindow->Showing());
     EXPECT_FALSE(FStatus->Showing());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Information");
@@ -387,8 +393,8 @@ TEST_F(BatchControl, EmptyListBeginsAndFinishesEachPassAtOnce)
 
 TEST_F(BatchControl, NoPassTickedIsRefusedAndTouchesNothing)
 {
-    FConfig->CheckBox3->SetChecked(false);
-    FConfig->CheckBox2->SetChecked(false);
+    settings.largeImagesPass = false;
+    settings.thumbnailsPass = false;
     Image("a.jpg");
     Traiter();
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -399,10 +405,8 @@ TEST_F(BatchControl, NoPassTickedIsRefusedAndTouchesNothing)
               "effectuer \r\ndans la fenêtre de configuration.");
     EXPECT_EQ(Started(), 0u);
     EXPECT_EQ(Tree(photos.path()), (std::vector<std::string>{"a.jpg"}));
-    EXPECT_TRUE(FMain->Showing());
-    for (tk::TControl* control :
-         std::initializer_list<tk::TControl*>{FMain->RadioButton1, FMain->RadioButton2, FMain->Button1, FMain->Button2})
-        EXPECT_TRUE(control->Enabled()) << control->Name();
+    EXPECT_TRUE(mainWindow->Showing());
+    EXPECT_EQ(commandsGreyed, 0) << "the main window's commands stay as they were";
     EXPECT_FALSE(FStatus->Showing());
 }
 
@@ -422,12 +426,12 @@ class Collisions : public BatchControl, public testing::WithParamInterface<Colli
 TEST_P(Collisions, LaterRowIsNotConvertedAndKeepsItsSource)
 {
     const Collision& c = GetParam();
-    FConfig->CheckBox4->SetChecked(true);
+    settings.backup = false;
     if (c.png)
         UsePngForLargeImages();
     for (const std::string& row : c.rows)
         Image(row);
-    SetConverterLocationForTesting(WriteStandInScript(tools, "quick", "printf x > \"$4\""));
+    UseConverter(WriteStandInScript(tools, "quick", "printf x > \"$4\""));
     Traiter();
     EXPECT_EQ(Tree(photos.path()), c.after);
     const std::vector<QString> errors = ErrorTexts();
@@ -456,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
 // with one box naming the setting.
 struct RefusedSetting {
     const char* name;
-    std::function<void(const TempFolder& photos)> apply;
+    std::function<void(TRunSettings& settings, const TempFolder& photos)> apply;
     const char* reason;
     std::vector<std::string> after; // the folder's files afterwards
 };
@@ -467,13 +471,13 @@ class RefusedSettings : public BatchControl, public testing::WithParamInterface<
 
 TEST_P(RefusedSettings, StopTheRunBeforeAnythingIsWritten)
 {
-    GetParam().apply(photos);
+    GetParam().apply(settings, photos);
     const std::string source = Image("a.jpg");
     Traiter();
     EXPECT_EQ(Started(), 0u);
     EXPECT_EQ(ReadText(source), "image a.jpg");
     EXPECT_EQ(Tree(photos.path()), GetParam().after);
-    EXPECT_TRUE(FMain->Showing());
+    EXPECT_TRUE(mainWindow->Showing());
     EXPECT_FALSE(FStatus->Showing());
     const std::vector<QString> errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
@@ -485,50 +489,50 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, RefusedSettings,
     testing::Values(
         RefusedSetting{"NegativeSize",
-                       [](const TempFolder&) { FConfig->SpinEdit2->SetText(QStringLiteral("-5")); },
+                       [](TRunSettings& settings, const TempFolder&) { settings.large.size = "-5"; },
                        "Onglet « Grandes Images » : « Taille du plus grand coté » vaut « -5 » : un nombre entier de 1 "
                        "à 1048576 est attendu.",
                        {"a.jpg"}},
         RefusedSetting{"ThumbnailSizeNotANumber",
-                       [](const TempFolder&) { FConfig->SpinEdit1->SetText(QStringLiteral("12 px")); },
+                       [](TRunSettings& settings, const TempFolder&) { settings.thumbnails.size = "12 px"; },
                        "Onglet « Vignettes » : « Taille du plus grand coté » vaut « 12 px »",
                        {"a.jpg"}},
         RefusedSetting{"QualityTooHigh",
-                       [](const TempFolder&) { FConfig->SpinEdit3->SetText(QStringLiteral("150")); },
+                       [](TRunSettings& settings, const TempFolder&) { settings.large.quality = "150"; },
                        "« Compression JPEG » vaut « 150 » : un nombre entier de 0 à 100 est attendu.",
                        {"a.jpg"}},
         RefusedSetting{"OneColour",
-                       [](const TempFolder&) { FConfig->ComboBox2->SetText(QStringLiteral("1")); },
+                       [](TRunSettings& settings, const TempFolder&) { settings.thumbnails.colours = "1"; },
                        "Onglet « Vignettes » : « Nombre de couleurs » vaut « 1 » : un nombre entier de 2 à 256",
                        {"a.jpg"}},
         RefusedSetting{"EmptyBackupPrefix",
-                       [](const TempFolder&) { FConfig->EditOriginal->SetText({}); },
+                       [](TRunSettings& settings, const TempFolder&) { settings.backupPrefix = {}; },
                        "« Préfixe pour l'original » est vide",
                        {"a.jpg"}},
         RefusedSetting{"BackupPrefixWithSlash",
-                       [](const TempFolder& photos) {
+                       [](TRunSettings& settings, const TempFolder& photos) {
                            photos.folder("kept");
-                           FConfig->EditOriginal->SetText(QStringLiteral("kept/"));
+                           settings.backupPrefix = "kept/";
                        },
                        "« Préfixe pour l'original » contient « / »",
                        {"a.jpg", "kept"}},
         RefusedSetting{"ThumbnailPrefixWithSlash",
-                       [](const TempFolder&) {
-                           FConfig->CheckBox3->SetChecked(false);
-                           FConfig->Edit1->SetText(QStringLiteral("../"));
+                       [](TRunSettings& settings, const TempFolder&) {
+                           settings.largeImagesPass = false;
+                           settings.thumbnailPrefix = "../";
                        },
                        "Onglet « Vignettes » : « Préfixe » contient « / »",
                        {"a.jpg"}},
         RefusedSetting{"BackupPrefixWithANul",
-                       [](const TempFolder&) { FConfig->EditOriginal->SetText(QString(QChar(0)) + "X"); },
+                       [](TRunSettings& settings, const TempFolder&) { settings.backupPrefix = std::string("\0X", 2); },
                        "« Préfixe pour l'original » contient un caractère de contrôle",
                        {"a.jpg"}},
         RefusedSetting{"ThumbnailPrefixWithANewline",
-                       [](const TempFolder&) { FConfig->Edit1->SetText(QStringLiteral("TN\n")); },
+                       [](TRunSettings& settings, const TempFolder&) { settings.thumbnailPrefix = "TN\n"; },
                        "Onglet « Vignettes » : « Préfixe » contient un caractère de contrôle",
                        {"a.jpg"}},
         RefusedSetting{"NoFormatTicked",
-                       [](const TempFolder&) { FConfig->RadioButtonJPEG->SetChecked(false); },
+                       [](TRunSettings& settings, const TempFolder&) { settings.large.format = TOutputFormat::None; },
                        "Onglet « Grandes Images » : ni « JPEG » ni « PNG » n'est coché",
                        {"a.jpg"}}),
     [](const testing::TestParamInfo<RefusedSetting>& info) { return std::string(info.param.name); });
@@ -537,12 +541,12 @@ INSTANTIATE_TEST_SUITE_P(
 // make each thumbnail the image itself.
 TEST_F(BatchControl, ThumbnailNeverReplacesItsOwnImageThroughALink)
 {
-    FConfig->CheckBox3->SetChecked(false);
-    FConfig->Edit1->SetText({});
-    FConfig->RadioButton1->SetChecked(true);
+    settings.largeImagesPass = false;
+    settings.thumbnailPrefix = {};
+    settings.thumbnails.format = TOutputFormat::Jpeg;
     photos.link("thumbnail", ".");
     const std::string source = Image("a.jpg");
-    SetConverterLocationForTesting(WriteStandInScript(tools, "quick", "printf x > \"$4\""));
+    UseConverter(WriteStandInScript(tools, "quick", "printf x > \"$4\""));
     Traiter();
     EXPECT_EQ(ReadText(source), "image a.jpg");
     const std::vector<QString> errors = ErrorTexts();
@@ -554,7 +558,7 @@ TEST_F(BatchControl, ThumbnailNeverReplacesItsOwnImageThroughALink)
 // link planted in its place while the conversion runs leads nowhere.
 TEST_F(BatchControl, ALinkPlantedDuringTheConversionCannotRedirectTheThumbnail)
 {
-    FConfig->CheckBox3->SetChecked(false);
+    settings.largeImagesPass = false;
     Image("a.jpg");
     photos.folder("elsewhere");
     TraiterWith({AtTheFirstConversion([this] {
@@ -570,14 +574,14 @@ TEST_F(BatchControl, ALinkPlantedDuringTheConversionCannotRedirectTheThumbnail)
 
 TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
 {
-    FConfig->CheckBox2->SetChecked(false);
-    FConfig->CheckBox4->SetChecked(true);
-    SetConverterLocationForTesting(WriteStandInScript(tools, "picky",
-                                                      "case \"$4\" in\n"
-                                                      "  *bad*) echo 'cannot decode the picture' >&2; exit 1;;\n"
-                                                      "  *none*) exit 0;;\n"
-                                                      "esac\n"
-                                                      "printf x > \"$4\""));
+    settings.thumbnailsPass = false;
+    settings.backup = false;
+    UseConverter(WriteStandInScript(tools, "picky",
+                                    "case \"$4\" in\n"
+                                    "  *bad*) echo 'cannot decode the picture' >&2; exit 1;;\n"
+                                    "  *none*) exit 0;;\n"
+                                    "esac\n"
+                                    "printf x > \"$4\""));
     for (const char* name : {"bad1.jpg", "fine.jpg", "none.tga", "bad2.jpg", "bad3.jpg", "bad4.jpg", "bad5.jpg"})
         Image(name);
     Traiter();
@@ -595,11 +599,11 @@ TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
                   " (grande image) : le convertisseur n'a écrit aucun fichier " +
                   QString::fromStdString(photos / "none.jpg"));
     EXPECT_EQ(lines[8], QString::fromStdString(photos / "bad5.jpg") + " (grande image) : cannot decode the picture");
-    EXPECT_TRUE(FMain->Showing()) << "the box comes once the main window is back";
+    EXPECT_TRUE(mainWindow->Showing()) << "the box comes once the main window is back";
 
     // Without any converter, every image fails at once.
     boxes.boxes.clear();
-    SetConverterLocationForTesting(tools / "nconvert");
+    UseConverter(tools / "nconvert");
     Traiter();
     ASSERT_EQ(ErrorTexts().size(), 1u);
     EXPECT_TRUE(ErrorTexts()[0].contains("le convertisseur ne démarre pas")) << ErrorTexts()[0].toStdString();

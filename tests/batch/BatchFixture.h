@@ -4,21 +4,29 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QTimer>
+#include <gtest/gtest.h>
 
-#include "app/FenMain.h"
-#include "app/ProgramFixture.h"
+#include "batch/BatchRun.h"
 #include "batch/FenStatus.h"
-#include "config/FenConfig.h"
+#include "batch/RestoreRun.h"
+#include "batch/RunBatch.h"
+#include "batch/RunGate.h"
+#include "config/RunSettings.h"
 #include "conversion/ConverterLocation.h"
+#include "conversion/ConverterService.h"
 #include "converter/Fixtures.h"
 #include "imaging/TestPictures.h"
+#include "support/BoxRecorder.h"
 #include "support/FolderNames.h"
 #include "support/TempFolder.h"
+#include "toolkit/Application.h"
+#include "toolkit/PlainForm.h"
 
 inline bool Exists(const std::string& path)
 {
@@ -52,44 +60,60 @@ inline std::pair<int, int> SizeOf(const std::string& path)
     return {decoded.image.width, decoded.image.height};
 }
 
-// A fresh program with a folder of images to list, every setting of the run
-// given a known value (large images 64 px JPEG with backups, thumbnails
-// 32 px PNG), and the real converter unless a test puts another in place.
-class BatchFixture : public ProgramFixture {
+// A run's own world for each test: an application whose main window is a
+// bare form, the real progress window, a folder of images to list, the rows
+// and the settings of the run as values (large images 64 px JPEG with
+// backups, thumbnails 32 px PNG), the real converter unless a test puts
+// another in place, and message boxes recorded instead of shown.
+class BatchFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ProgramFixture::SetUp();
-        SetConverterLocationForTesting({});
-        FConfig->CheckBox3->SetChecked(true);
-        FConfig->CheckBox2->SetChecked(true);
-        FConfig->CheckBox4->SetChecked(false);
-        FConfig->EditOriginal->SetText(QStringLiteral("Original_"));
-        FConfig->SpinEdit2->SetText(QStringLiteral("64"));
-        FConfig->RadioButtonJPEG->SetChecked(true);
-        FConfig->SpinEdit3->SetText(QStringLiteral("80"));
-        FConfig->ComboBox1->SetText(QStringLiteral("256"));
-        FConfig->SpinEdit4->SetText(QStringLiteral("9"));
-        FConfig->CheckBox5->SetChecked(true);
-        FConfig->CheckBox6->SetChecked(false);
-        FConfig->CheckBox7->SetChecked(true);
-        FConfig->Edit1->SetText(QStringLiteral("TN-"));
-        FConfig->SpinEdit1->SetText(QStringLiteral("32"));
-        FConfig->RadioButton2->SetChecked(true);
-        FConfig->SpinEdit5->SetText(QStringLiteral("80"));
-        FConfig->ComboBox2->SetText(QStringLiteral("256"));
-        FConfig->SpinEdit6->SetText(QStringLiteral("9"));
+        application = std::make_unique<tk::TApplication>();
+        application->CreateForm(mainWindow);
+        application->CreateForm(FStatus);
+        mainWindow->Show();
+        UseConverter(ConverterLocation());
     }
     void TearDown() override
     {
-        SetConverterLocationForTesting({});
-        ProgramFixture::TearDown();
+        converters.reset();
+        application.reset();
+    }
+
+    static TRunSettings KnownSettings()
+    {
+        TRunSettings known;
+        known.largeImagesPass = true;
+        known.thumbnailsPass = true;
+        known.backup = true;
+        known.backupPrefix = "Original_";
+        known.thumbnailPrefix = "TN-";
+        known.large = {TOutputFormat::Jpeg, "64", "80", "256", "9", {true, true, false}};
+        known.thumbnails = {TOutputFormat::Png, "32", "80", "256", "9", {true, false, false}};
+        return known;
+    }
+
+    // The converter the next runs start, on converters of their own.
+    void UseConverter(std::string program)
+    {
+        converters = std::make_unique<TConverterService>([this] { return capacity; },
+                                                         TConverterService::MachineMemoryBudget, std::move(program));
     }
 
     // Lists an image as a scan would: its folder (given without the final
     // "/") and its name.
-    void List(const std::string& folder, const std::string& name) { FMain->ListView1->AddRow(folder + "/", name); }
-    void Traiter() { FMain->Button1->Click(); }
+    void List(const std::string& folder, const std::string& name) { rows.push_back({folder + "/", name}); }
+    // "Traiter": the run over the rows, as the main window starts it.
+    void Traiter()
+    {
+        RunBatch(rows, root, settings, *converters, runGate, *mainWindow, *FStatus, [this] { ++commandsGreyed; });
+    }
+    // "Restaurer les originaux", as the main window starts it.
+    void Restaurer()
+    {
+        RestoreOriginals(rows, root, settings, runGate, *mainWindow, *FStatus, [this] { ++commandsGreyed; });
+    }
 
     // Pictures of the photo folder, by their paths relative to it.
     std::string Jpeg(const std::string& relative, int width, int height)
@@ -145,7 +169,20 @@ protected:
     }
     bool AllStepsDone() const { return stepsDone == stepsGiven; }
 
+    testing_support::BoxRecorder boxes;
+    std::unique_ptr<tk::TApplication> application;
+    PlainForm* mainWindow = nullptr;
+    TFStatus* FStatus = nullptr;
     testing_support::TempFolder photos;
+    // What the next run is given.
+    std::vector<TBatchRow> rows;
+    std::string root = "/";
+    TRunSettings settings = KnownSettings();
+    int capacity = TConverterService::DefaultCapacity();
+    std::unique_ptr<TConverterService> converters;
+    TRunGate runGate;
+    // How many times a run asked the main window to grey its commands.
+    int commandsGreyed = 0;
     std::size_t stepsDone = 0;
     std::size_t stepsGiven = 0;
 };

@@ -14,7 +14,6 @@
 
 #include "BatchFixture.h"
 #include "batch/BatchRun.h"
-#include "batch/RunInProgress.h"
 #include "conversion/ConverterPool.h"
 #include "support/StandInScript.h"
 #include "support/TextFile.h"
@@ -38,11 +37,11 @@ protected:
     void SetUp() override
     {
         BatchFixture::SetUp();
-        TConverterService::SetDefaultCapacityForTesting(kAtOnce);
+        capacity = kAtOnce;
         gates.folder("g");
         // $4 is the output, the last argument the source. A source named
         // "bad..." fails once let go.
-        SetConverterLocationForTesting(WriteStandInScript(
+        UseConverter(WriteStandInScript(
             tools, "logged",
             "out=\"$4\"; for src; do :; done\n"
             "name=$(basename \"$out\")\n"
@@ -68,11 +67,7 @@ protected:
                 "echo \"end $name\" >> '" +
                 log + "'\n"));
     }
-    void TearDown() override
-    {
-        TConverterService::SetDefaultCapacityForTesting(0);
-        BatchFixture::TearDown();
-    }
+    void TearDown() override { BatchFixture::TearDown(); }
 
     std::string Image(const std::string& name)
     {
@@ -157,7 +152,7 @@ protected:
 
 TEST_F(BatchPool, RunsAsManyAtOnceAsItMayAndCountsEachEnd)
 {
-    FConfig->CheckBox2->SetChecked(false);
+    settings.thumbnailsPass = false;
     for (int i = 1; i <= 7; ++i)
         Image("p" + std::to_string(i) + ".jpg");
     std::vector<std::pair<int, QString>> countsSeen;
@@ -196,7 +191,7 @@ TEST_F(BatchPool, RunsAsManyAtOnceAsItMayAndCountsEachEnd)
 
 TEST_F(BatchPool, PauseLetsTheRunningOnesEndAndStartsNoneUntilReprendre)
 {
-    FConfig->CheckBox2->SetChecked(false);
+    settings.thumbnailsPass = false;
     for (int i = 1; i <= 6; ++i)
         Image("p" + std::to_string(i) + ".jpg");
     int turns = 0;
@@ -225,8 +220,8 @@ TEST_F(BatchPool, PauseLetsTheRunningOnesEndAndStartsNoneUntilReprendre)
 
 TEST_F(BatchPool, AnnulerStartsNothingMoreAndTheRunEndsWithTheConversionsUnderWay)
 {
-    FConfig->CheckBox4->SetChecked(true);
-    FConfig->RadioButtonPNG->SetChecked(true);
+    settings.backup = false;
+    settings.large.format = TOutputFormat::Png;
     std::vector<std::string> sources;
     for (int i = 1; i <= 6; ++i)
         sources.push_back(Image("p" + std::to_string(i) + ".jpg"));
@@ -235,15 +230,15 @@ TEST_F(BatchPool, AnnulerStartsNothingMoreAndTheRunEndsWithTheConversionsUnderWa
             if (Count("start") != kAtOnce)
                 return false;
             FStatus->Button1->Click(); // "Annuler"
-            EXPECT_TRUE(FMain->Showing());
+            EXPECT_TRUE(mainWindow->Showing());
             EXPECT_FALSE(FStatus->Showing());
-            EXPECT_TRUE(BatchRunInProgress());
+            EXPECT_TRUE(runGate.UnderWay());
             return true;
         },
         LetAllOnce(kAtOnce),
     });
     ASSERT_TRUE(AllStepsDone());
-    EXPECT_FALSE(BatchRunInProgress());
+    EXPECT_FALSE(runGate.UnderWay());
     EXPECT_EQ(Count("start"), std::size_t(kAtOnce));
     // Each conversion under way ended whole, its source then removed; the
     // others were not touched.
@@ -260,8 +255,8 @@ TEST_F(BatchPool, AnnulerStartsNothingMoreAndTheRunEndsWithTheConversionsUnderWa
 // fails keeps its source and loses the backup this run made.
 TEST_F(BatchPool, EachRowsBackupComesBeforeItsConversionAndItsSourceGoesAfter)
 {
-    FConfig->RadioButtonPNG->SetChecked(true);
-    FConfig->CheckBox2->SetChecked(false);
+    settings.large.format = TOutputFormat::Png;
+    settings.thumbnailsPass = false;
     for (const char* name : {"a.jpg", "bad.jpg", "c.jpg", "d.jpg"})
         Image(name);
     TraiterWith({
@@ -294,7 +289,7 @@ TEST_F(BatchPool, EachRowsBackupComesBeforeItsConversionAndItsSourceGoesAfter)
 // and is then refused as the earlier wrote its file.
 TEST_F(BatchPool, RowsWhoseOutputsMeetAreNeverUnderWayTogether)
 {
-    FConfig->CheckBox4->SetChecked(true);
+    settings.backup = false;
     for (const char* name : {"a.jpeg", "a.tga", "b.jpg", "x.JPG", "x.jpg"})
         Image(name);
     std::vector<std::function<bool()>> steps;
@@ -316,8 +311,8 @@ TEST_F(BatchPool, RowsWhoseOutputsMeetAreNeverUnderWayTogether)
 // the failures in the order of the rows.
 TEST_F(BatchPool, FailuresAreListedInTheOrderOfTheRows)
 {
-    FConfig->CheckBox2->SetChecked(false);
-    FConfig->CheckBox4->SetChecked(true);
+    settings.thumbnailsPass = false;
+    settings.backup = false;
     for (const char* name : {"bad1.jpg", "bad2.jpg", "bad3.jpg"})
         Image(name);
     TraiterWith({

@@ -13,6 +13,7 @@
 
 #include "../imaging/TiffBuilder.h"
 #include "BatchFixture.h"
+#include "config/FenConfig.h"
 #include "conversion/ConverterPool.h"
 #include "conversion/StandInConverter.h"
 #include "converter/Fixtures.h"
@@ -109,16 +110,16 @@ TEST_F(BatchRun, JpegModeResizesInPlaceBesideAndBacksUp)
     EXPECT_EQ(SizeOf(photos / "thumbnail/TN-b.png"), std::make_pair(24, 32));
     EXPECT_EQ(SizeOf(photos / "sub/thumbnail/TN-c.png"), std::make_pair(32, 32));
     EXPECT_EQ(PngColourType(photos / "thumbnail/TN-a.png"), 3);
-    EXPECT_TRUE(FMain->Showing());
+    EXPECT_TRUE(mainWindow->Showing());
     EXPECT_FALSE(FStatus->Showing());
-    EXPECT_EQ(ConverterPath, std::string(TAVELUNE_BIN_DIR) + "/nconvert");
+    EXPECT_EQ(converters->Program(), std::string(TAVELUNE_BIN_DIR) + "/nconvert");
 }
 
 TEST_F(BatchRun, PngModeReplacesSourcesOnlyOnceTheirPngIsWritten)
 {
-    FConfig->RadioButtonPNG->SetChecked(true);
-    FConfig->CheckBox4->SetChecked(true);
-    FConfig->RadioButton1->SetChecked(true);
+    settings.large.format = TOutputFormat::Png;
+    settings.backup = false;
+    settings.thumbnails.format = TOutputFormat::Jpeg;
     Jpeg("one.jpg", 120, 60);
     Tga("two.tga", 60, 120);
     WriteBytes(photos / "broken.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
@@ -164,7 +165,7 @@ TEST_F(BatchRun, OddFileNamesAreConvertedAsTheyAre)
         WriteBytes(folder + "/" + name, JpegFixture(80, 40));
         List(folder, name);
     }
-    FConfig->CheckBox4->SetChecked(true);
+    settings.backup = false;
     Traiter();
     EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
     for (const std::string& name : names) {
@@ -179,17 +180,18 @@ TEST_F(BatchRun, OddFileNamesAreConvertedAsTheyAre)
 TEST_F(BatchRun, FirstStartSettingsGiveTheDesignedResult)
 {
     // The configuration window's own initial states, untouched.
-    TearDown();
-    ResetRunState();
-    application = std::make_unique<tk::TApplication>();
-    CreateProgramForms();
-    FMain->Show();
+    TFConfig* config = nullptr;
+    application->CreateForm(config);
+    settings = RunSettingsOf(*config);
 
     Jpeg("photo.jpg", 600, 400);
     const Bytes photo = ReadBytes(photos / "photo.jpg");
     const Bytes tga = ReadBytes(Tga("scan.tga", 200, 300));
-    PasteFolder(photos.path());
-    ASSERT_EQ(FMain->ListView1->Count(), 2);
+    // Every file of the folder, as a scan of it lists them.
+    root = photos.path();
+    for (const std::string& name : Tree(photos.path()))
+        List(photos.path(), name);
+    ASSERT_EQ(rows.size(), 2u);
     Traiter();
 
     EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
@@ -216,11 +218,11 @@ TEST_F(BatchRun, TheNeverEnlargeBoxHoldsForBothPasses)
         TempFolder folder;
         WriteBytes(folder / "small.jpg", JpegFixture(40, 30));
         WriteBytes(folder / "large.jpg", JpegFixture(200, 100));
-        FMain->ListView1->Clear();
+        rows.clear();
         List(folder.path(), "small.jpg");
         List(folder.path(), "large.jpg");
-        FConfig->CheckBox5->SetChecked(c.ticked);
-        FConfig->SpinEdit1->SetText(QStringLiteral("100"));
+        settings.large.choices.neverEnlarge = settings.thumbnails.choices.neverEnlarge = c.ticked;
+        settings.thumbnails.size = "100";
         Traiter();
         EXPECT_TRUE(ErrorTexts().empty());
         EXPECT_EQ(SizeOf(folder / "small.jpg"), c.small);
@@ -246,11 +248,11 @@ TEST_F(BatchRun, TheDateAndGpsBoxesReachBothPasses)
         WriteBytes(folder / "photo.jpg", JpegFixture(200, 100, 0, metadata));
         const timespec old[2] = {{1000000000, 5}, {1000000000, 5}};
         ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "photo.jpg").c_str(), old, 0), 0);
-        FMain->ListView1->Clear();
+        rows.clear();
         List(folder.path(), "photo.jpg");
-        FConfig->CheckBox7->SetChecked(c.keepDate);
-        FConfig->CheckBox6->SetChecked(c.removeGps);
-        (c.png ? FConfig->RadioButtonPNG : FConfig->RadioButtonJPEG)->SetChecked(true);
+        settings.large.choices.keepDate = c.keepDate;
+        settings.large.choices.removeGps = settings.thumbnails.choices.removeGps = c.removeGps;
+        settings.large.format = c.png ? TOutputFormat::Png : TOutputFormat::Jpeg;
         Traiter();
         ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
 
@@ -277,7 +279,7 @@ TEST_F(BatchRun, LetterCaseFoldersEachGetTheirThumbnails)
     Jpeg("photos/a.jpg", 40, 40);
     ListFile("Photos/a.jpg");
     ListFile("photos/a.jpg");
-    FConfig->CheckBox3->SetChecked(false);
+    settings.largeImagesPass = false;
     Traiter();
     EXPECT_TRUE(ErrorTexts().empty());
     EXPECT_TRUE(Exists(photos / "Photos/thumbnail/TN-a.png"));
@@ -289,12 +291,11 @@ TEST_F(BatchRun, FullDiskFailsTheImageKeepsItsSourceWholeAndGoesOn)
     // The converter may write 32 blocks of 512 bytes at most: enough for a
     // plain picture, not for a detailed one of the same size.
     TempFolder tools;
-    SetConverterLocationForTesting(
-        WriteStandInScript(tools, "limited", "ulimit -f 32\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
-    FConfig->CheckBox2->SetChecked(false);
-    FConfig->CheckBox4->SetChecked(true);
-    FConfig->SpinEdit2->SetText(QStringLiteral("300"));
-    FConfig->SpinEdit3->SetText(QStringLiteral("100"));
+    UseConverter(WriteStandInScript(tools, "limited", "ulimit -f 32\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
+    settings.thumbnailsPass = false;
+    settings.backup = false;
+    settings.large.size = "300";
+    settings.large.quality = "100";
     const Bytes detailed = ReadBytes(Jpeg("detailed.jpg", 600, 600));
     Bytes plain;
     ASSERT_TRUE(imaging::EncodeJpeg(imaging::test::Filled(600, 600, {90, 120, 200}), 90, {}, plain).ok());
@@ -327,8 +328,8 @@ class SourceChangedAfterTheScan : public BatchRun, public testing::WithParamInte
 TEST_P(SourceChangedAfterTheScan, FailsThatImageAndGoesOn)
 {
     const ChangedSource& c = GetParam();
-    FConfig->CheckBox4->SetChecked(!c.backup);
-    FConfig->CheckBox2->SetChecked(false);
+    settings.backup = c.backup;
+    settings.thumbnailsPass = false;
     const std::string changed = Jpeg("changed.jpg", 80, 80);
     Jpeg("fine.jpg", 80, 80);
     ListFile("changed.jpg");
@@ -375,7 +376,7 @@ TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)
     const std::string folder = photos.folder("locked");
     const Bytes image = ReadBytes(Jpeg("locked/a.jpg", 80, 80));
     ListFile("locked/a.jpg");
-    FConfig->CheckBox4->SetChecked(true);
+    settings.backup = false;
     const UnwritableFolder locked(folder);
     if (!locked.made())
         GTEST_SKIP() << "this file system cannot make a folder unwritable";
@@ -392,7 +393,7 @@ TEST_F(BatchRun, ReadOnlyFolderFailsCleanlyAndKeepsItsImages)
 TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
 {
     // One at a time, so that the images after the first wait.
-    TConverterService::SetDefaultCapacityForTesting(1);
+    capacity = 1;
     struct Case {
         const char* name;
         bool cancel;
@@ -400,7 +401,7 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
     const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FMain->ListView1->Clear();
+        rows.clear();
         for (const std::string& name : names) {
             std::filesystem::remove(photos / ("Original_" + name));
             Jpeg(name, 200, 100);
@@ -430,7 +431,7 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
         Traiter();
         driver.stop();
         EXPECT_TRUE(clicked);
-        EXPECT_TRUE(FMain->Showing());
+        EXPECT_TRUE(mainWindow->Showing());
         EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
         if (c.cancel) {
             EXPECT_EQ(ReadBytes(photos / "c.jpg"), untouched) << "the run went on after Annuler";
@@ -442,7 +443,6 @@ TEST_F(BatchRun, PauseAndCancelAnswerBetweenQuickConversions)
             EXPECT_EQ(FStatus->Button2->Caption(), "Pause");
         }
     }
-    TConverterService::SetDefaultCapacityForTesting(0);
 }
 
 // "Traiter" a second time over the same images: the first run's results
@@ -462,10 +462,10 @@ TEST_F(BatchRun, ASecondRunChangesNothingAndNeverReplacesABackup)
     const Bytes firstResult = ReadBytes(photos / "a.jpg");
 
     // The rescan lists the results too.
-    FMain->ListView1->Clear();
+    rows.clear();
     for (const char* name : {"a.jpg", "b.jpeg", "b.jpg", "c.tga", "c.jpg"})
         ListFile(name);
-    FConfig->SpinEdit2->SetText(QStringLiteral("32"));
+    settings.large.size = "32";
     boxes.boxes.clear();
     Traiter();
     EXPECT_EQ(Tree(photos.path()), firstTree);
@@ -476,9 +476,9 @@ TEST_F(BatchRun, ASecondRunChangesNothingAndNeverReplacesABackup)
         << boxes.boxes[0].text.toStdString();
 
     Jpeg("a.jpg", 300, 100);
-    FMain->ListView1->Clear();
+    rows.clear();
     ListFile("a.jpg");
-    FConfig->CheckBox2->SetChecked(false);
+    settings.thumbnailsPass = false;
     Traiter();
     EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
     const std::vector<QString> errors = ErrorTexts();
@@ -496,10 +496,11 @@ const std::string kSecret = "root:x:0:0:root:/root:/bin/bash\n";
 
 struct Refusal {
     const char* name;
-    std::function<void(const TempFolder& photos)> setUp; // makes the folder and lists its rows
-    std::vector<std::string> after;                      // the folder's files afterwards
-    std::vector<std::pair<std::string, Bytes>> kept;     // files whose bytes are as they were
-    const char* failure;                                 // a line of the end-of-run box; none when empty
+    // Makes the folder, lists its rows and sets what the run is asked.
+    std::function<void(TRunSettings& settings, std::vector<TBatchRow>& rows, const TempFolder& photos)> setUp;
+    std::vector<std::string> after;                  // the folder's files afterwards
+    std::vector<std::pair<std::string, Bytes>> kept; // files whose bytes are as they were
+    const char* failure;                             // a line of the end-of-run box; none when empty
 };
 
 void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
@@ -509,7 +510,7 @@ class Refusals : public BatchRun, public testing::WithParamInterface<Refusal> {}
 TEST_P(Refusals, NoFileTheRunWasNotGivenIsReplaced)
 {
     const Refusal& r = GetParam();
-    r.setUp(photos);
+    r.setUp(settings, rows, photos);
     Traiter();
     EXPECT_EQ(Tree(photos.path()), r.after);
     for (const auto& [relative, bytes] : r.kept)
@@ -524,83 +525,83 @@ TEST_P(Refusals, NoFileTheRunWasNotGivenIsReplaced)
         << errors[0].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Run, Refusals,
-                         testing::Values(
-                             // A PNG of another picture beside the listed JPEG.
-                             Refusal{"PngBesideTheSource",
-                                     [](const TempFolder& photos) {
-                                         FConfig->RadioButtonPNG->SetChecked(true);
-                                         FConfig->CheckBox2->SetChecked(false);
-                                         WriteBytes(photos / "photo.jpg", kPhoto);
-                                         WriteBytes(photos / "photo.png", kOtherPicture);
-                                         FMain->ListView1->AddRow(photos.path() + "/", "photo.jpg");
-                                     },
-                                     {"photo.jpg", "photo.png"},
-                                     {{"photo.jpg", kPhoto}, {"photo.png", kOtherPicture}},
-                                     "/photo.jpg (grande image) : « photo.png » existe déjà et n'est pas remplacé"},
-                             // a.jpg removed from the list, a.jpeg listed.
-                             Refusal{"UnlistedJpgBesideAJpeg",
-                                     [](const TempFolder& photos) {
-                                         FConfig->CheckBox2->SetChecked(false);
-                                         WriteBytes(photos / "a.jpeg", kPhoto);
-                                         WriteBytes(photos / "a.jpg", kOtherPicture);
-                                         FMain->ListView1->AddRow(photos.path() + "/", "a.jpeg");
-                                     },
-                                     {"a.jpeg", "a.jpg"},
-                                     {{"a.jpeg", kPhoto}, {"a.jpg", kOtherPicture}},
-                                     "/a.jpeg (grande image) : « a.jpg » existe déjà et n'est pas remplacé"},
-                             // A camera's capitals: rewritten in place, under its own name.
-                             Refusal{
-                                 "CapitalJpgRewrittenInPlace",
-                                 [](const TempFolder& photos) {
-                                     WriteBytes(photos / "DSC_0001.JPG", kPhoto);
-                                     FMain->ListView1->AddRow(photos.path() + "/", "DSC_0001.JPG");
-                                 },
-                                 {"DSC_0001.JPG", "Original_DSC_0001.JPG", "thumbnail", "thumbnail/TN-DSC_0001.png"},
-                                 {{"Original_DSC_0001.JPG", kPhoto}},
-                                 ""},
-                             // A "thumbnail" that leads into another folder.
-                             Refusal{"ThumbnailFolderIsALink",
-                                     [](const TempFolder& photos) {
-                                         FConfig->CheckBox3->SetChecked(false);
-                                         photos.folder("elsewhere");
-                                         photos.link("thumbnail", "elsewhere");
-                                         WriteBytes(photos / "a.jpg", kPhoto);
-                                         FMain->ListView1->AddRow(photos.path() + "/", "a.jpg");
-                                     },
-                                     {"a.jpg", "elsewhere", "thumbnail"},
-                                     {{"a.jpg", kPhoto}},
-                                     "/a.jpg (vignette) : « thumbnail » est un lien symbolique, pas un dossier"},
-                             // A listed name that leads to a file of someone else's, no picture.
-                             Refusal{"LinkToAFileThatIsNoPicture",
-                                     [](const TempFolder& photos) {
-                                         FConfig->CheckBox2->SetChecked(false);
-                                         photos.folder("private");
-                                         std::ofstream(photos / "private/secret") << kSecret;
-                                         ::chmod((photos / "private/secret").c_str(), 0600);
-                                         photos.link("pw.jpg", photos / "private/secret");
-                                         FMain->ListView1->AddRow(photos.path() + "/", "pw.jpg");
-                                     },
-                                     {"private", "private/secret", "pw.jpg"},
-                                     {{"private/secret", Bytes(kSecret.begin(), kSecret.end())}},
-                                     "/pw.jpg (grande image) : "}),
-                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Run, Refusals,
+    testing::Values(
+        // A PNG of another picture beside the listed JPEG.
+        Refusal{"PngBesideTheSource",
+                [](TRunSettings& settings, std::vector<TBatchRow>& rows, const TempFolder& photos) {
+                    settings.large.format = TOutputFormat::Png;
+                    settings.thumbnailsPass = false;
+                    WriteBytes(photos / "photo.jpg", kPhoto);
+                    WriteBytes(photos / "photo.png", kOtherPicture);
+                    rows.push_back({photos.path() + "/", "photo.jpg"});
+                },
+                {"photo.jpg", "photo.png"},
+                {{"photo.jpg", kPhoto}, {"photo.png", kOtherPicture}},
+                "/photo.jpg (grande image) : « photo.png » existe déjà et n'est pas remplacé"},
+        // a.jpg removed from the list, a.jpeg listed.
+        Refusal{"UnlistedJpgBesideAJpeg",
+                [](TRunSettings& settings, std::vector<TBatchRow>& rows, const TempFolder& photos) {
+                    settings.thumbnailsPass = false;
+                    WriteBytes(photos / "a.jpeg", kPhoto);
+                    WriteBytes(photos / "a.jpg", kOtherPicture);
+                    rows.push_back({photos.path() + "/", "a.jpeg"});
+                },
+                {"a.jpeg", "a.jpg"},
+                {{"a.jpeg", kPhoto}, {"a.jpg", kOtherPicture}},
+                "/a.jpeg (grande image) : « a.jpg » existe déjà et n'est pas remplacé"},
+        // A camera's capitals: rewritten in place, under its own name.
+        Refusal{"CapitalJpgRewrittenInPlace",
+                [](TRunSettings&, std::vector<TBatchRow>& rows, const TempFolder& photos) {
+                    WriteBytes(photos / "DSC_0001.JPG", kPhoto);
+                    rows.push_back({photos.path() + "/", "DSC_0001.JPG"});
+                },
+                {"DSC_0001.JPG", "Original_DSC_0001.JPG", "thumbnail", "thumbnail/TN-DSC_0001.png"},
+                {{"Original_DSC_0001.JPG", kPhoto}},
+                ""},
+        // A "thumbnail" that leads into another folder.
+        Refusal{"ThumbnailFolderIsALink",
+                [](TRunSettings& settings, std::vector<TBatchRow>& rows, const TempFolder& photos) {
+                    settings.largeImagesPass = false;
+                    photos.folder("elsewhere");
+                    photos.link("thumbnail", "elsewhere");
+                    WriteBytes(photos / "a.jpg", kPhoto);
+                    rows.push_back({photos.path() + "/", "a.jpg"});
+                },
+                {"a.jpg", "elsewhere", "thumbnail"},
+                {{"a.jpg", kPhoto}},
+                "/a.jpg (vignette) : « thumbnail » est un lien symbolique, pas un dossier"},
+        // A listed name that leads to a file of someone else's, no picture.
+        Refusal{"LinkToAFileThatIsNoPicture",
+                [](TRunSettings& settings, std::vector<TBatchRow>& rows, const TempFolder& photos) {
+                    settings.thumbnailsPass = false;
+                    photos.folder("private");
+                    std::ofstream(photos / "private/secret") << kSecret;
+                    ::chmod((photos / "private/secret").c_str(), 0600);
+                    photos.link("pw.jpg", photos / "private/secret");
+                    rows.push_back({photos.path() + "/", "pw.jpg"});
+                },
+                {"private", "private/secret", "pw.jpg"},
+                {{"private/secret", Bytes(kSecret.begin(), kSecret.end())}},
+                "/pw.jpg (grande image) : "}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // A conversion that fails takes back the backup this run made, so that the
 // next run, once the cause is gone, converts the image.
 TEST_F(BatchRun, AFailedConversionLeavesNoBackupAndTheNextRunConvertsTheImage)
 {
-    FConfig->CheckBox2->SetChecked(false);
+    settings.thumbnailsPass = false;
     const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
     ListFile("a.jpg");
     TempFolder tools;
-    SetConverterLocationForTesting(WriteStandInScript(tools, "failing", "echo 'disk on fire' >&2\nexit 1"));
+    UseConverter(WriteStandInScript(tools, "failing", "echo 'disk on fire' >&2\nexit 1"));
     Traiter();
     EXPECT_EQ(Tree(photos.path()), (std::vector<std::string>{"a.jpg"}));
     EXPECT_EQ(ReadBytes(photos / "a.jpg"), original);
     ASSERT_EQ(ErrorTexts().size(), 1u);
 
-    SetConverterLocationForTesting({});
+    UseConverter(ConverterLocation());
     Traiter();
     EXPECT_EQ(ErrorTexts().size(), 1u) << ErrorTexts().back().toStdString();
     EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
@@ -612,7 +613,7 @@ TEST_F(BatchRun, AFailedConversionLeavesNoBackupAndTheNextRunConvertsTheImage)
 // original, so the image is converted.
 TEST_F(BatchRun, ABackupThatIsStillTheSourceLetsTheImageBeConverted)
 {
-    FConfig->CheckBox2->SetChecked(false);
+    settings.thumbnailsPass = false;
     const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
     ASSERT_EQ(::link((photos / "a.jpg").c_str(), (photos / "Original_a.jpg").c_str()), 0);
     ListFile("a.jpg");
@@ -626,7 +627,7 @@ TEST_F(BatchRun, ABackupThatIsStillTheSourceLetsTheImageBeConverted)
 // mode and times are the original's.
 TEST_F(BatchRun, TheBackupKeepsTheOriginalsModeAndTimes)
 {
-    FConfig->CheckBox2->SetChecked(false);
+    settings.thumbnailsPass = false;
     Jpeg("a.jpg", 200, 100);
     ::chmod((photos / "a.jpg").c_str(), 0640);
     const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
@@ -637,30 +638,6 @@ TEST_F(BatchRun, TheBackupKeepsTheOriginalsModeAndTimes)
     ASSERT_EQ(::stat((photos / "Original_a.jpg").c_str(), &backup), 0);
     EXPECT_EQ(backup.st_mode & 07777, 0640u);
     EXPECT_EQ(backup.st_mtim.tv_sec, 1000000000);
-}
-
-// After a run, "Tous les sous-répertoires" lists the photos again, and
-// neither the run's backups nor its thumbnails.
-TEST_F(BatchRun, ASecondScanListsNoneOfTheRunsOwnFiles)
-{
-    photos.folder("2024");
-    Jpeg("a.jpg", 200, 100);
-    Jpeg("2024/b.jpeg", 80, 80);
-    Tga("2024/c.tga", 40, 30);
-    Jpeg("Original_trip.jpg", 40, 40); // a photo of the user's own, named like a backup
-    FMain->RadioButton2->SetChecked(true);
-    PasteFolder(photos.path());
-    ASSERT_EQ(FMain->ListView1->Count(), 4);
-    Traiter();
-    ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
-    ASSERT_TRUE(Exists(photos / "2024/thumbnail/TN-b.png"));
-
-    PasteFolder(photos.path() + "/");
-    std::vector<std::string> listed = RowNames();
-    std::sort(listed.begin(), listed.end());
-    // b.jpg and c.jpg are the run's JPEGs of b.jpeg and c.tga, photos as any.
-    EXPECT_EQ(listed, (std::vector<std::string>{"Original_trip.jpg", "a.jpg", "b.jpeg", "b.jpg", "c.jpg", "c.tga"}));
-    EXPECT_EQ(StatusText(), "6 image(s) chargée(s)");
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST_P(EveryDisk, ARunKeepsEveryOriginalAndASecondRunChangesNothing)
 
     // The second run, with what the first one made listed too.
     const std::map<std::string, Bytes> first = ContentsOf(disk);
-    FMain->ListView1->Clear();
+    rows.clear();
     boxes.boxes.clear();
     List(disk + "/", "A.JPG");
     if (!caseInsensitive) {

@@ -1,13 +1,12 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/FenMain.h"
-#include "app/ProgramFixture.h"
+#include "BatchFixture.h"
 #include "batch/FenStatus.h"
 
 namespace {
 
-using ProgressWindow = ProgramFixture;
+using ProgressWindow = BatchFixture;
 
 QString Text(const tk::TLabel* label) { return label->Caption(); }
 bool Red(const tk::TLabel* label) { return label->FontColor() == QColor(255, 0, 0); }
@@ -113,11 +112,11 @@ TEST_F(ProgressWindow, PauseButtonInvertsTheRequestAndItsCaption)
 
 TEST_F(ProgressWindow, CancelShowsTheMainWindowAndHidesThisOne)
 {
-    FMain->Hide();
+    mainWindow->Hide();
     FStatus->Show();
     FStatus->Button1->Click();
     EXPECT_TRUE(FStatus->CancelRequested());
-    EXPECT_TRUE(FMain->Showing());
+    EXPECT_TRUE(mainWindow->Showing());
     EXPECT_FALSE(FStatus->Showing());
 }
 
@@ -125,20 +124,20 @@ TEST_F(ProgressWindow, CancelShowsTheMainWindowAndHidesThisOne)
 // tests); outside a run it only hides the window.
 TEST_F(ProgressWindow, CloseBoxOutsideARunOnlyHides)
 {
-    FMain->Hide();
+    mainWindow->Hide();
     FStatus->Show();
     FStatus->Widget()->close();
     EXPECT_FALSE(FStatus->Showing());
     EXPECT_FALSE(FStatus->CancelRequested());
     EXPECT_FALSE(FStatus->PauseRequested());
-    EXPECT_FALSE(FMain->Showing());
+    EXPECT_FALSE(mainWindow->Showing());
 }
 
 TEST_F(ProgressWindow, ShowsCentredOnTheMainWindow)
 {
-    FMain->Widget()->move(100, 50);
+    mainWindow->Widget()->move(100, 50);
     FStatus->Show();
-    const QPoint mainCentre = FMain->Widget()->frameGeometry().center();
+    const QPoint mainCentre = mainWindow->Widget()->frameGeometry().center();
     const QPoint centre = FStatus->Widget()->frameGeometry().center();
     // Both centres round down on even sizes.
     EXPECT_LE((mainCentre - centre).manhattanLength(), 4);

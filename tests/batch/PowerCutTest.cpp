@@ -204,9 +204,9 @@ protected:
 TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
 {
     const PowerCutCase& c = GetParam();
-    FConfig->SpinEdit2->SetText(QStringLiteral("400"));
-    FConfig->CheckBox4->SetChecked(!c.backups);
-    (c.mode == Mode::Png ? FConfig->RadioButtonPNG : FConfig->RadioButtonJPEG)->SetChecked(true);
+    settings.large.size = "400";
+    settings.backup = c.backups;
+    settings.large.format = c.mode == Mode::Png ? TOutputFormat::Png : TOutputFormat::Jpeg;
     const std::string folder = live + "/p";
     fs::create_directory(folder);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -217,7 +217,7 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
     std::vector<std::string> snapshots;
     if (c.duringTheRun) {
         ::sync();
-        TConverterService::SetDefaultCapacityForTesting(1);
+        capacity = 1;
         int lastSeen = 0;
         std::function<bool()> snapshotAtEachImage = [&] {
             if (FStatus->Processed() != lastSeen && FStatus->Processed() > 0) {
@@ -227,7 +227,6 @@ TEST_P(PowerCut, LeavesEveryPhotoAsItWasOrConvertedWithItsBackup)
             return false;
         };
         TraiterWith({snapshotAtEachImage});
-        TConverterService::SetDefaultCapacityForTesting(0);
         EXPECT_GE(snapshots.size(), names.size());
     } else {
         Traiter();

@@ -20,7 +20,7 @@ protected:
     void Restaurer()
     {
         boxes.boxes.clear();
-        FMain->Restaurer1->Click();
+        BatchFixture::Restaurer();
     }
     QString LastBoxText() const { return boxes.boxes.empty() ? QString() : boxes.boxes.back().text; }
 };
@@ -36,9 +36,8 @@ TEST_F(Restore, TakesBackARunInEveryModeWithBackups)
         Jpeg("b.jpeg", 120, 100);
         Tga("sub/c.tga", 100, 200);
         const std::map<std::string, Bytes> originals = ContentsOf(photos.path());
-        FConfig->RadioButtonPNG->SetChecked(png);
-        FConfig->RadioButtonJPEG->SetChecked(!png);
-        FMain->ListView1->Clear();
+        settings.large.format = png ? TOutputFormat::Png : TOutputFormat::Jpeg;
+        rows.clear();
         for (const char* name : {"a.jpg", "b.jpeg", "sub/c.tga"})
             ListFile(name);
         Traiter();
@@ -53,7 +52,7 @@ TEST_F(Restore, TakesBackARunInEveryModeWithBackups)
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].title, "Information");
         EXPECT_TRUE(LastBoxText().contains("\n3 image(s) restaurée(s)")) << LastBoxText().toStdString();
-        EXPECT_TRUE(FMain->Showing());
+        EXPECT_TRUE(mainWindow->Showing());
         EXPECT_FALSE(FStatus->Showing());
         EXPECT_EQ(FStatus->GroupBox1->Caption(), "Restauration des originaux terminée");
     }
@@ -68,16 +67,16 @@ TEST_F(Restore, NeverTouchesWhatItCannotTakeBack)
     Jpeg("deleted.jpg", 200, 100);
     Jpeg("swapped.jpg", 200, 100);
     ListFile("deleted.jpg");
-    FConfig->CheckBox4->SetChecked(true);
+    settings.backup = false;
     Traiter();
-    FMain->ListView1->Clear();
+    rows.clear();
     ListFile("swapped.jpg");
-    FConfig->CheckBox4->SetChecked(false);
+    settings.backup = true;
     Traiter();
     Jpeg("Original_swapped.jpg", 50, 50); // another picture under the backup's name
     const std::map<std::string, Bytes> before = ContentsOf(photos.path());
 
-    FMain->ListView1->Clear();
+    rows.clear();
     for (const char* name : {"mine.jpg", "deleted.jpg", "swapped.jpg"})
         ListFile(name);
     Restaurer();
@@ -100,8 +99,8 @@ TEST_F(Restore, NeverTouchesWhatItCannotTakeBack)
 TEST_F(Restore, FinishesARestoreCutShort)
 {
     const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
-    FConfig->RadioButtonPNG->SetChecked(true);
-    FConfig->CheckBox2->SetChecked(false);
+    settings.large.format = TOutputFormat::Png;
+    settings.thumbnailsPass = false;
     ListFile("a.jpg");
     Traiter();
     ASSERT_EQ(::rename((photos / "Original_a.jpg").c_str(), (photos / "a.jpg").c_str()), 0);
@@ -123,7 +122,7 @@ TEST_F(Restore, StopsAtAnnulerDuringItsPause)
     const std::map<std::string, Bytes> converted = ContentsOf(photos.path());
     FStatus->Button2->Click(); // "Pause", before the restore begins
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [] {
+    QObject::connect(&cancel, &QTimer::timeout, [this] {
         if (FStatus->Showing())
             FStatus->Button1->Click();
     });

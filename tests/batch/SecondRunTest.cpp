@@ -24,7 +24,7 @@ class SecondRun : public BatchFixture {
 protected:
     void ListAgain(const std::vector<std::string>& names)
     {
-        FMain->ListView1->Clear();
+        rows.clear();
         for (const std::string& name : names)
             ListFile(name);
         boxes.boxes.clear();
@@ -57,9 +57,8 @@ TEST_F(SecondRun, ChangesNoByteInAnyMode)
         Jpeg("a.jpg", 200, 100);
         Jpeg("b.jpeg", 120, 100);
         Tga("c.tga", 100, 200);
-        FConfig->RadioButtonPNG->SetChecked(mode.png);
-        FConfig->RadioButtonJPEG->SetChecked(!mode.png);
-        FConfig->CheckBox4->SetChecked(mode.deleteOriginal);
+        settings.large.format = mode.png ? TOutputFormat::Png : TOutputFormat::Jpeg;
+        settings.backup = !mode.deleteOriginal;
         ListAgain({"a.jpg", "b.jpeg", "c.tga"});
         Traiter();
         ASSERT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
@@ -94,7 +93,7 @@ TEST_F(SecondRun, FinishesAnInterruptedPngRun)
     ConvertAsARun(photos / "b.jpg", photos / "b.png");
     const Bytes changed = ReadBytes(Jpeg("b.jpg", 90, 100));
 
-    FConfig->RadioButtonPNG->SetChecked(true);
+    settings.large.format = TOutputFormat::Png;
     ListAgain({"a.jpg", "b.jpg"});
     Traiter();
     EXPECT_FALSE(Exists(photos / "a.jpg"));
@@ -139,7 +138,7 @@ TEST_F(SecondRun, AFolderSwappedForALinkSendsNothingElsewhere)
     Jpeg("kept.jpg", 200, 100);
     converter::test::WriteBytes(elsewhere / "x.jpg", converter::test::JpegFixture(200, 100));
     const std::map<std::string, Bytes> before = ContentsOf(elsewhere.path());
-    FMain->ScruteDossier1->Dossier = photos.path();
+    root = photos.path();
     ListAgain({"d/e/x.jpg", "kept.jpg"});
     fs::rename(photos / "d/e", photos / "d/e2");
     fs::create_directory_symlink(elsewhere.path(), photos / "d/e");
@@ -182,13 +181,13 @@ TEST_F(SecondRun, RemovesWhatAPowerCutLeftOfItsOwnFilesOnly)
 TEST_F(SecondRun, ASourceChangedDuringItsConversionIsKept)
 {
     testing_support::TempFolder tools;
-    SetConverterLocationForTesting(testing_support::WriteStandInScript(
+    UseConverter(testing_support::WriteStandInScript(
         tools, "editing",
         "for last in \"$@\"; do :; done\necho more >> \"$last\"\nexec '" TAVELUNE_BIN_DIR "/nconvert' \"$@\""));
     Jpeg("a.jpg", 200, 100);
-    FConfig->RadioButtonPNG->SetChecked(true);
-    FConfig->CheckBox2->SetChecked(false);
-    FConfig->CheckBox4->SetChecked(true);
+    settings.large.format = TOutputFormat::Png;
+    settings.thumbnailsPass = false;
+    settings.backup = false;
     ListAgain({"a.jpg"});
     Traiter();
     EXPECT_TRUE(Exists(photos / "a.jpg"));

@@ -24,15 +24,15 @@ TEST_F(WriteOrderSubject, PngRunWithABackup)
 {
     if (const char* folder = std::getenv("TAVELUNE_WRITE_ORDER_FOLDER")) {
         fs::create_directory(folder);
-        FMain->ScruteDossier1->Dossier = folder;
+        root = folder;
         converter::test::WriteBytes(std::string(folder) + "/a.jpg", converter::test::JpegFixture(200, 100));
         List(folder, "a.jpg");
     } else {
         Jpeg("a.jpg", 200, 100);
         ListFile("a.jpg");
     }
-    FConfig->RadioButtonPNG->SetChecked(true);
-    FConfig->CheckBox2->SetChecked(false);
+    settings.large.format = TOutputFormat::Png;
+    settings.thumbnailsPass = false;
     Traiter();
     EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts()[0].toStdString();
 }

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "config/FenConfig.h"
-#include "state/RunState.h"
 #include "support/BoxRecorder.h"
 #include "support/FileMode.h"
 #include "support/QuestionRecorder.h"
@@ -38,14 +37,11 @@ struct DirectoryChooser : ::testing::Test {
 
     void SetUp() override
     {
-        ResetRunState();
         config = new TFConfig(&application);
-        FConfig = config;
         config->Show();
         config->CheckBox1->SetChecked(true);
         config->PageControl1->SetActivePage(config->TabSheet1);
     }
-    void TearDown() override { ResetRunState(); }
 
     static QDialog* OpenChooser()
     {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "config/FenConfig.h"
-#include "state/RunState.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -18,13 +17,7 @@ struct ConfigWindow : ::testing::Test {
     tk::TApplication application;
     TFConfig* config = nullptr;
 
-    void SetUp() override
-    {
-        ResetRunState();
-        config = new TFConfig(&application);
-        FConfig = config;
-    }
-    void TearDown() override { ResetRunState(); }
+    void SetUp() override { config = new TFConfig(&application); }
 
     // Clicks a control where the user would, on the tab that holds it.
     void Click(tk::TControl* control, tk::TTabSheet* tab)

@@ -24,7 +24,6 @@
 #include "app/Startup.h"
 #include "batch/FenStatus.h"
 #include "config/FenConfig.h"
-#include "conversion/ConverterLocation.h"
 #include "conversion/StandInConverter.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/TestPictures.h"
@@ -92,12 +91,7 @@ protected:
         ProgramFixture::SetUp();
         ASSERT_NE(qApp->nativeInterface<QNativeInterface::QX11Application>(), nullptr) << "needs an X server";
         ASSERT_FALSE(Property(Root(), "_NET_SUPPORTING_WM_CHECK").empty()) << "needs a window manager";
-        ASSERT_TRUE(QTest::qWaitFor([] { return Exposed(FMain) && Listed(FMain); }, kPatienceMs));
-    }
-    void TearDown() override
-    {
-        SetConverterLocationForTesting({});
-        ProgramFixture::TearDown();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Exposed(FMain) && Listed(FMain); }, kPatienceMs));
     }
     // Runs `check` from the message loop of whatever runs meanwhile (a
     // modal show, a batch run's wait), once `ready` holds; `check` ends it.
@@ -121,17 +115,19 @@ protected:
 TEST_F(OnTheDesktop, TheProgressWindowIsListedAsAnOrdinaryWindowDuringARun)
 {
     testing_support::WriteBytes(temp / "a.jpg", Jpeg(40, 30));
+    const testing_support::ConverterGate gate(temp);
+    Restart(
+        {.converter = testing_support::WriteStandInScript(
+             temp, "slow-nconvert", "[ -p '" + gate.path() + "' ] && cat '" + gate.path() + "' > /dev/null\nexit 0")});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Exposed(FMain) && Listed(FMain); }, kPatienceMs));
     PasteFolder(temp.path());
     ASSERT_EQ(FMain->ListView1->Count(), 1);
-    const testing_support::ConverterGate gate(temp);
-    SetConverterLocationForTesting(testing_support::WriteStandInScript(
-        temp, "slow-nconvert", "[ -p '" + gate.path() + "' ] && cat '" + gate.path() + "' > /dev/null\nexit 0"));
 
     bool checked = false, listed = false, mainListed = true, normal = false, skipsTaskBar = true, maximise = true;
     std::vector<uint32_t> hints;
-    Once([] { return FStatus->Showing(); },
+    Once([this] { return FStatus->Showing(); },
          [&] {
-             listed = QTest::qWaitFor([] { return Listed(FStatus) && !Listed(FMain); }, kPatienceMs);
+             listed = QTest::qWaitFor([this] { return Listed(FStatus) && !Listed(FMain); }, kPatienceMs);
              mainListed = Listed(FMain);
              normal = Property(Id(FStatus), "_NET_WM_WINDOW_TYPE") ==
                  std::vector<uint32_t>{Atom("_NET_WM_WINDOW_TYPE_NORMAL")};
@@ -153,7 +149,7 @@ TEST_F(OnTheDesktop, TheProgressWindowIsListedAsAnOrdinaryWindowDuringARun)
     EXPECT_TRUE((hints[0] & 16) && (hints[0] & 32)) << "no minimum and maximum size";
     EXPECT_EQ(hints[5], hints[7]) << "resizable";
     EXPECT_EQ(hints[6], hints[8]) << "resizable";
-    EXPECT_TRUE(QTest::qWaitFor([] { return Listed(FMain) && !Listed(FStatus); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Listed(FMain) && !Listed(FStatus); }, kPatienceMs));
 }
 
 // The modal preview blocks the main window: it must not go out of sight
@@ -167,15 +163,15 @@ TEST_F(OnTheDesktop, TheModalPreviewIsMinimisedAndRestoredTogetherWithTheMainWin
     testing_support::WriteBytes(temp / "a.jpg", Jpeg(40, 30));
     bool checked = false, previewHidden = false, mainHidden = false, bothBack = false;
     std::vector<uint32_t> transientFor, motif;
-    Once([] { return FPreview->Modal() && Exposed(FPreview) && Listed(FPreview); },
+    Once([this] { return FPreview->Modal() && Exposed(FPreview) && Listed(FPreview); },
          [&] {
              transientFor = Property(Id(FPreview), "WM_TRANSIENT_FOR");
              motif = Property(Id(FPreview), "_MOTIF_WM_HINTS");
              QProcess::execute("xdotool", {"windowminimize", QString::number(Id(FPreview))});
-             previewHidden = QTest::qWaitFor([] { return !Exposed(FPreview); }, kPatienceMs);
-             mainHidden = QTest::qWaitFor([] { return !Exposed(FMain); }, kPatienceMs);
+             previewHidden = QTest::qWaitFor([this] { return !Exposed(FPreview); }, kPatienceMs);
+             mainHidden = QTest::qWaitFor([this] { return !Exposed(FMain); }, kPatienceMs);
              QProcess::execute("xdotool", {"windowactivate", QString::number(Id(FMain))});
-             bothBack = QTest::qWaitFor([] { return Exposed(FPreview) && Exposed(FMain); }, kPatienceMs);
+             bothBack = QTest::qWaitFor([this] { return Exposed(FPreview) && Exposed(FMain); }, kPatienceMs);
              checked = true;
              FPreview->Close();
          });
@@ -256,9 +252,9 @@ TEST_F(OnTheDesktop, ARestartInThumbnailViewShowsTheThumbnails)
     for (const bool asArgument : {true, false}) {
         FMain->Quitter1Click(FMain);
         Restart();
-        ASSERT_TRUE(QTest::qWaitFor([] { return Exposed(FMain); }, kPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Exposed(FMain); }, kPatienceMs));
         if (asArgument)
-            OpenStartFolder({temp.path()});
+            OpenStartFolder(*FMain, {temp.path()});
         else
             PasteFolder(temp.path());
         tk::TThumbView& view = *FMain->JvThumbView1;

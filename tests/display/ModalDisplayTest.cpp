@@ -139,7 +139,7 @@ struct ConfigureOnScreen : ProgramFixture {
     {
         ProgramFixture::SetUp();
         FMain->Button3->OnClick = [this](tk::TComponent*) { ++listClicks; };
-        ASSERT_TRUE(QTest::qWaitFor([] { return Exposed(FMain); }, kPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Exposed(FMain); }, kPatienceMs));
     }
 };
 

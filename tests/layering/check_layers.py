@@ -43,17 +43,16 @@ WINDOWS = {"app", "scan", "batch", "config", "about"}
 ALLOWED = {
     "system": set(),
     "imaging": set(),
-    "state": set(),
     "converter": {"imaging", "system"},
     "toolkit": {"system", "imaging", QT},
     # The converter service: its location, command lines, runs, pool and
     # reasons, below the windows that share it and above no window.
     "conversion": {"system", "imaging", QT},
-    "scan": {"toolkit", "system", "imaging", "state", QT},
-    "about": {"toolkit", "system", "imaging", "state", QT},
-    "config": {"toolkit", "system", "imaging", "state", "conversion", QT},
-    "batch": {"toolkit", "system", "imaging", "state", "config", "conversion", QT},
-    "app": {"toolkit", "system", "imaging", "state", "scan", "batch", "config", "about", "conversion", QT},
+    "scan": {"toolkit", "system", "imaging", QT},
+    "about": {"toolkit", "system", "imaging", QT},
+    "config": {"toolkit", "system", "imaging", "conversion", QT},
+    "batch": {"toolkit", "system", "imaging", "config", "conversion", QT},
+    "app": {"toolkit", "system", "imaging", "scan", "batch", "config", "about", "conversion", QT},
 }
 
 # Folders of tests/ that are not a layer's, and the layer whose tests they
@@ -87,25 +86,6 @@ KNOWN_CIRCLES = [
         "toolkit/WinControl",
     },
 ]
-
-# Declarations of a layer above kept for now, as (file, class): the window
-# pointers of the run state, which go when state/ is dissolved into the
-# owners of its values.
-KNOWN_DECLARATIONS = {
-    ("src/state/RunState.h", "TFMain"),
-    ("src/state/RunState.h", "TFConfig"),
-    ("src/state/RunState.h", "TFStatus"),
-    ("src/state/RunState.h", "TFPreview"),
-}
-
-# Tests that reach above their layer, kept for now, as (test folder, layer
-# used): batch's tests drive the run from the main window, and through the
-# program's fixture the scanner; this goes when the run takes its rows and
-# its settings as values.
-KNOWN_TEST_ARROWS = {
-    ("batch", "app"),
-    ("batch", "scan"),
-}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^Qt?[A-Z][A-Za-z]*(/|$)")  # <QFile>, <QtCore/QString>
@@ -232,7 +212,7 @@ def check_src(tree, folders, graph, passed_on, faults):
                     faults.append(f"{where}: {folder} does not link {used} (arrow {folder} -> {used})")
 
 
-def check_declarations(tree, folders, faults, known_seen):
+def check_declarations(tree, folders, faults):
     defined_in = {}
     for folder in folders:
         for path in source_files(tree.src / folder):
@@ -250,10 +230,6 @@ def check_declarations(tree, folders, faults, known_seen):
                 # A name defined in several folders is refused only when no
                 # folder that defines it may be used.
                 if not homes or not all(faults_here):
-                    continue
-                file = str(path.relative_to(tree.top))
-                if (file, name) in KNOWN_DECLARATIONS:
-                    known_seen.add((file, name))
                     continue
                 number = text.count("\n", 0, match.start(1)) + 1
                 faults.append(f"{tree.where(path, number)}: declares {name}: {faults_here[0]}")
@@ -340,7 +316,7 @@ def check_circles(tree, folders, faults, known_seen):
         faults.append(f"include circle: {describe_circle(edges, members)}")
 
 
-def check_tests(tree, test_graph, test_sources, graph, passed_on, faults, known_seen):
+def check_tests(tree, test_graph, test_sources, graph, passed_on, faults):
     for target, links in sorted(test_graph.items()):
         _, _, test_folder = target.partition("@")
         layer = TESTS_OF.get(test_folder, test_folder)
@@ -350,9 +326,6 @@ def check_tests(tree, test_graph, test_sources, graph, passed_on, faults, known_
 
         def refused(used):
             fault = arrow_fault(layer, used)
-            if fault and (test_folder, used) in KNOWN_TEST_ARROWS:
-                known_seen.add((test_folder, used))
-                return None
             return fault and f"the tests of {layer} use {layer} and what it may use: {fault}"
 
         for used in sorted(links):
@@ -405,23 +378,16 @@ def main():
                 faults.append(f"src/{folder}/CMakeLists.txt: {folder} links {used}: {fault}")
 
     check_src(tree, folders, graph, passed_on, faults)
-    seen_declarations, seen_circles, seen_test_arrows = set(), set(), set()
-    check_declarations(tree, folders, faults, seen_declarations)
+    seen_circles = set()
+    check_declarations(tree, folders, faults)
     check_circles(tree, folders, faults, seen_circles)
-    check_tests(tree, test_graph, test_sources, graph, passed_on, faults, seen_test_arrows)
+    check_tests(tree, test_graph, test_sources, graph, passed_on, faults)
 
-    for file, name in sorted(KNOWN_DECLARATIONS - seen_declarations):
-        if (tree.top / file).is_file():
-            faults.append(f"{__file__}: {file} no longer declares {name}: take it from KNOWN_DECLARATIONS")
     for number, kept in enumerate(KNOWN_CIRCLES):
         still_there = all(any((src / f"{unit}{suffix}").is_file() for suffix in (".h", ".cpp")) for unit in kept)
         if number not in seen_circles and still_there:
             faults.append(f"{__file__}: {', '.join(sorted(kept))} no longer include each other:"
                           " take them from KNOWN_CIRCLES")
-    tested = {target.partition("@")[2] for target in test_graph}
-    for test_folder, used in sorted(KNOWN_TEST_ARROWS - seen_test_arrows):
-        if test_folder in tested:
-            faults.append(f"{__file__}: the tests of {test_folder} no longer use {used}: take it from KNOWN_TEST_ARROWS")
 
     for fault in faults:
         print(fault)

@@ -15,14 +15,13 @@ import check_layers  # noqa: E402  (the lists of kept exceptions)
 SOUND_GRAPH = {
     "system": "",
     "imaging": "PkgConfig::PNG",
-    "state": "",
     "converter": "imaging;system",
     "toolkit": "Qt6::Widgets",
     "scan": "toolkit;system",
     "about": "toolkit",
-    "config": "toolkit;state",
-    "batch": "toolkit;system;state;config",
-    "app": "toolkit;state;scan;batch;config;about",
+    "config": "toolkit",
+    "batch": "toolkit;system;config",
+    "app": "toolkit;scan;batch;config;about",
 }
 
 
@@ -53,7 +52,7 @@ class CheckLayers(unittest.TestCase):
     def test_a_sound_tree_passes(self):
         code, lines = self.run_checker({
             "app/FenMain.cpp": '#include "app/FenMain.h"\n#include "batch/Run.h"\n#include <QWidget>\n',
-            "batch/Run.cpp": '#include "config/Settings.h"\n#include "state/RunState.h"\n#include "system/Files.h"\n',
+            "batch/Run.cpp": '#include "config/Settings.h"\n#include "system/Files.h"\n',
             "converter/main.cpp": '#include "imaging/Png.h"\n#include <png.h>\n#include "Local.h"\n',
             "imaging/Png.cpp": '#include "Png.h"\n#include "../imaging/Decoded.h"\n',
             "imaging/Png.h": "#pragma once\nclass Png {};\n",
@@ -70,7 +69,7 @@ class CheckLayers(unittest.TestCase):
             "imaging/Png.h": '#  include "toolkit/Form.h"\n',
             "system/Files.cpp": '#include <QFile>\n',
             "toolkit/Form.h": '#include "scan/Scrute.h"\n',
-            "about/AboutBox.cpp": '#include "state/RunState.h"\n',
+            "about/AboutBox.cpp": '#include "system/Files.h"\n',
             "scan/Scrute.cpp": '#include "../app/FenMain.h"\n#include "Scrute.h"\n',
             "app/FenMain.h": "",
         })
@@ -83,7 +82,7 @@ class CheckLayers(unittest.TestCase):
             "src/system/Files.cpp:1: includes QFile: forbidden arrow system -> Qt (this layer works without Qt)",
             "src/toolkit/Form.h:1: includes scan/Scrute.h: forbidden arrow toolkit -> scan"
             " (a layer below the windows uses no window)",
-            "src/about/AboutBox.cpp:1: includes state/RunState.h: about does not link state (arrow about -> state)",
+            "src/about/AboutBox.cpp:1: includes system/Files.h: about does not link system (arrow about -> system)",
             "src/scan/Scrute.cpp:1: includes ../app/FenMain.h: forbidden arrow scan -> app (nothing uses app/)",
         ]))
 
@@ -160,20 +159,6 @@ class CheckLayers(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertEqual(len(lines), 1, lines)
         self.assertIn("no longer include each other: take them from KNOWN_CIRCLES", lines[0])
-
-    def test_a_kept_declaration_passes_and_is_reported_once_it_has_gone(self):
-        if not check_layers.KNOWN_DECLARATIONS:
-            self.skipTest("no declaration is kept")
-        file = min(check_layers.KNOWN_DECLARATIONS)[0]
-        names = sorted(name for kept_file, name in check_layers.KNOWN_DECLARATIONS if kept_file == file)
-        # Defined in app/, which no layer below it may name.
-        home = {"app/Home.h": "".join(f"class {name} {{\n}};\n" for name in names)}
-        declared = "".join(f"class {name};\n" for name in names)
-        self.assertEqual(self.run_checker(home | {file[len("src/"):]: declared}), (0, []))
-        code, lines = self.run_checker(home | {file[len("src/"):]: ""})
-        self.assertEqual(code, 1)
-        self.assertEqual([line.split(": ", 1)[1] for line in lines],
-                         [f"{file} no longer declares {name}: take it from KNOWN_DECLARATIONS" for name in names])
 
     def test_a_test_uses_its_layer_and_what_the_layer_may_use(self):
         code, lines = self.run_checker({
