@@ -18,10 +18,11 @@ constexpr int kRoundingAllowance = 1;
 constexpr char16_t kProbe[] = u"AVATAR Wally Tôt l'été, Æsop straße 0123456789 _-.,;:!?'\"()[]{}";
 
 // Combining accents are not among them: shaping sets them over the letter
-// before, where the font gives them an advance of their own.
+// before, where the font gives them an advance of their own. Nor are control
+// characters: shaping widens a tab to the next tab stop.
 bool NeedsNoShaping(QChar c)
 {
-    if (c.isSurrogate())
+    if (c.isSurrogate() || c.category() == QChar::Other_Control)
         return false;
     switch (c.script()) {
     case QChar::Script_Common:

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WidthCase{"Greek and Cyrillic", u"Αθήνα Москва.tga"}, WidthCase{"Arabic", u"صورة العائلة.jpg"},
                     WidthCase{"Devanagari", u"परिवार की तस्वीर.jpg"}, WidthCase{"Chinese", u"家庭照片.jpg"},
                     WidthCase{"emoji", u"plage \U0001F3D6 soleil.jpg"},
-                    WidthCase{"control bytes and replacement", u"a\tb\nc\uFFFD.jpg"}, WidthCase{"empty", u""},
+                    WidthCase{"control bytes and replacement", u"a\tb\nc\uFFFD.jpg"}, WidthCase{"tab", u"a\tb.jpg"},
+                    WidthCase{"empty", u""},
                     WidthCase{"long folder",
                               u"/home/utilisateur/Images/Vacances 2019/Bretagne/Jour 03 - Île de Batz/"}));
 
