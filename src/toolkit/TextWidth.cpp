@@ -1,6 +1,7 @@
 #include "toolkit/TextWidth.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QList>
 #include <QPointF>
@@ -16,6 +17,13 @@ constexpr int kRoundingAllowance = 1;
 // Letters with and without accents, kerning pairs, digits and punctuation,
 // all of Latin-1, which every font that draws text has.
 constexpr char16_t kProbe[] = u"AVATAR Wally Tôt l'été, Æsop straße 0123456789 _-.,;:!?'\"()[]{}";
+
+// The printable ASCII characters, " " to "~", that the tables hold.
+constexpr char16_t kFirstAscii = 0x20;
+constexpr char16_t kLastAscii = 0x7e;
+bool IsPrintableAscii(char16_t c) { return c >= kFirstAscii && c <= kLastAscii; }
+constexpr qreal kNotAsked = std::numeric_limits<qreal>::quiet_NaN();
+constexpr qreal kLacking = std::numeric_limits<qreal>::infinity();
 
 // Combining accents are not among them: shaping sets them over the letter
 // before, where the font gives them an advance of their own. Nor are control
@@ -35,6 +43,13 @@ bool NeedsNoShaping(QChar c)
     }
 }
 
+QRawFont::LayoutFlags AdvanceFlags(const QFont& font)
+{
+    return font.kerning() ? QRawFont::KernedAdvances : QRawFont::SeparateAdvances;
+}
+
+int Rounded(qreal advances) { return static_cast<int>(std::ceil(advances)) + kRoundingAllowance; }
+
 } // namespace
 
 TextWidth::TextWidth(const QFont& font)
@@ -47,8 +62,12 @@ TextWidth::TextWidth(const QFont& font)
 
 int TextWidth::Of(const QString& text) const
 {
-    const int fromAdvances = advancesCover_ ? FromAdvances(text) : -1;
-    return fromAdvances >= 0 ? fromAdvances : metrics_.horizontalAdvance(text);
+    if (!advancesCover_)
+        return metrics_.horizontalAdvance(text);
+    int width = FromAsciiTables(text);
+    if (width < 0)
+        width = FromAdvances(text);
+    return width >= 0 ? width : metrics_.horizontalAdvance(text);
 }
 
 int TextWidth::FromAdvances(const QString& text) const
@@ -59,12 +78,43 @@ int TextWidth::FromAdvances(const QString& text) const
     const QList<quint32> glyphs = raw_.glyphIndexesForString(text);
     if (glyphs.contains(0u))
         return -1; // a character the font lacks: another font draws it
-    const QList<QPointF> advances =
-        raw_.advancesForGlyphIndexes(glyphs, font_.kerning() ? QRawFont::KernedAdvances : QRawFont::SeparateAdvances);
+    const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs, AdvanceFlags(font_));
     qreal sum = 0;
     for (const QPointF& advance : advances)
         sum += advance.x();
-    return static_cast<int>(std::ceil(sum)) + kRoundingAllowance;
+    return Rounded(sum);
+}
+
+int TextWidth::FromAsciiTables(const QString& text) const
+{
+    if (asciiAdvances_.empty()) {
+        std::array<qreal, kAsciiCount + 1> notAsked;
+        notAsked.fill(kNotAsked);
+        asciiAdvances_.assign(kAsciiCount, notAsked);
+    }
+    qreal sum = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t first = text[i].unicode();
+        const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : 0;
+        if (!IsPrintableAscii(first) || (next != 0 && !IsPrintableAscii(next)))
+            return -1;
+        qreal& advance = asciiAdvances_[first - kFirstAscii][next == 0 ? 0 : next - kFirstAscii + 1];
+        if (std::isnan(advance))
+            advance = AsciiAdvance(first, next);
+        if (advance == kLacking)
+            return -1;
+        sum += advance;
+    }
+    return Rounded(sum);
+}
+
+qreal TextWidth::AsciiAdvance(char16_t first, char16_t next) const
+{
+    const char16_t pair[] = {first, next};
+    const QList<quint32> glyphs = raw_.glyphIndexesForString(QString::fromUtf16(pair, next == 0 ? 1 : 2));
+    if (glyphs.contains(0u))
+        return kLacking;
+    return raw_.advancesForGlyphIndexes(glyphs, AdvanceFlags(font_)).front().x();
 }
 
 } // namespace tk

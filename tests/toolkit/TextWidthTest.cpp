@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -29,9 +30,10 @@ void ExpectCovers(const tk::TextWidth& width, const QFont& font, const QString& 
 
 class TextWidthTable : public testing::TestWithParam<WidthCase> {};
 
-TEST_P(TextWidthTable, CoversTheShapedWidthInEveryFont)
+// The fonts a text is measured in: as the program uses them, and as a user's
+// settings may change them.
+std::vector<QFont> TestFonts()
 {
-    const QString text = QString::fromUtf16(GetParam().text);
     QFont plain = QApplication::font();
     QFont large = plain;
     large.setPixelSize(31);
@@ -43,7 +45,13 @@ TEST_P(TextWidthTable, CoversTheShapedWidthInEveryFont)
     capitals.setCapitalization(QFont::AllUppercase);
     QFont mono = plain;
     mono.setFamily("DejaVu Sans Mono");
-    for (const QFont& font : {plain, large, unkerned, spaced, capitals, mono}) {
+    return {plain, large, unkerned, spaced, capitals, mono};
+}
+
+TEST_P(TextWidthTable, CoversTheShapedWidthInEveryFont)
+{
+    const QString text = QString::fromUtf16(GetParam().text);
+    for (const QFont& font : TestFonts()) {
         const tk::TextWidth width(font);
         ExpectCovers(width, font, text);
     }
@@ -61,5 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
                     WidthCase{"empty", u""},
                     WidthCase{"long folder",
                               u"/home/utilisateur/Images/Vacances 2019/Bretagne/Jour 03 - Île de Batz/"}));
+
+// What one text taught a measure (the advances and kerning pairs it keeps
+// for the next texts) holds for every other.
+TEST(TextWidth, ManyTextsInARowEachCoverTheirShapedWidth)
+{
+    const std::vector<const char16_t*> texts = {
+        u"AVAVA",          u"VAVAV",          u"To Ty Te",   u"Ay yA",
+        u"IMG_000123.JPG", u"img_000124.jpg", u"LT'AV\"x\"", u"AVATAR Tw Wa Yo LT.jpg",
+        u"a\tb.jpg",       u"Tôt été.jpg",    u"V",          u"",
+        u"~ !}{|",         u"AVATAR"};
+    for (const QFont& font : TestFonts()) {
+        const tk::TextWidth width(font);
+        for (int round = 0; round < 2; ++round)
+            for (const char16_t* text : texts)
+                ExpectCovers(width, font, QString::fromUtf16(text));
+    }
+}
 
 } // namespace
