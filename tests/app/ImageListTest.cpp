@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <QLineEdit>
 #include <QTest>
@@ -27,7 +29,8 @@ protected:
     }
 
     // Runs `action` once, from the message pump of the running scan, when
-    // the list reaches `rows` rows.
+    // the list reaches `rows` rows: the handler of that row takes the scan's
+    // pump interval, so that the scan pumps before its next file.
     void AtRow(int rows, std::function<void()> action)
     {
         auto done = std::make_shared<bool>(false);
@@ -37,6 +40,7 @@ protected:
             if (!*done && FMain->ListView1->Count() == rows) {
                 *done = true;
                 QTimer::singleShot(0, action);
+                std::this_thread::sleep_for(std::chrono::milliseconds(TScruteDossier::kPumpIntervalMs + 1));
             }
         };
     }
