@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <QList>
 #include <QPointF>
@@ -64,10 +65,15 @@ int TextWidth::Of(const QString& text) const
 {
     if (!advancesCover_)
         return metrics_.horizontalAdvance(text);
-    int width = FromAsciiTables(text);
+    int width = FromAsciiTables(text.utf16(), static_cast<std::size_t>(text.size()));
     if (width < 0)
         width = FromAdvances(text);
     return width >= 0 ? width : metrics_.horizontalAdvance(text);
+}
+
+int TextWidth::OfPrintableAscii(std::string_view text) const
+{
+    return advancesCover_ ? FromAsciiTables(text.data(), text.size()) : -1;
 }
 
 int TextWidth::FromAdvances(const QString& text) const
@@ -85,17 +91,21 @@ int TextWidth::FromAdvances(const QString& text) const
     return Rounded(sum);
 }
 
-int TextWidth::FromAsciiTables(const QString& text) const
+template <class Char>
+int TextWidth::FromAsciiTables(const Char* text, std::size_t size) const
 {
+    const auto code = [text](std::size_t i) {
+        return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
+    };
     if (asciiAdvances_.empty()) {
         std::array<qreal, kAsciiCount + 1> notAsked;
         notAsked.fill(kNotAsked);
         asciiAdvances_.assign(kAsciiCount, notAsked);
     }
     qreal sum = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t first = text[i].unicode();
-        const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t first = code(i);
+        const char16_t next = i + 1 < size ? code(i + 1) : 0;
         if (!IsPrintableAscii(first) || (next != 0 && !IsPrintableAscii(next)))
             return -1;
         qreal& advance = asciiAdvances_[first - kFirstAscii][next == 0 ? 0 : next - kFirstAscii + 1];

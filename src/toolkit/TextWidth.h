@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include <QFont>
@@ -28,13 +30,18 @@ public:
 
     const QFont& Font() const { return font_; }
     int Of(const QString& text) const;
+    // The same for text held as bytes (a file name's) when they are all
+    // printable ASCII, which reads the same in every encoding, without
+    // decoding it; -1 for any other text: decode it and ask Of.
+    int OfPrintableAscii(std::string_view text) const;
 
 private:
     // The width from the advances, or -1 when the text must be shaped.
     int FromAdvances(const QString& text) const;
     // The same for printable ASCII text, from the tables; -1 for any other
-    // text, or one with a character the font lacks.
-    int FromAsciiTables(const QString& text) const;
+    // text, or one with a character the font lacks. Char is char16_t or char.
+    template <class Char>
+    int FromAsciiTables(const Char* text, std::size_t size) const;
     // The advance of `first` followed by `next` (kerned as FromAdvances
     // kerns), or of `first` alone, the last of a text, when `next` is 0.
     // Infinite when the font lacks either character.

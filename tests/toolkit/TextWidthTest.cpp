@@ -87,4 +87,23 @@ TEST(TextWidth, ManyTextsInARowEachCoverTheirShapedWidth)
     }
 }
 
+// A file name's bytes, measured without decoding when they are printable
+// ASCII (in the program's font at least: one that needs shaping leaves them
+// to Of): the same width as the decoded text. Any other name is left to Of.
+TEST(TextWidth, PrintableAsciiBytesMeasureAsTheirText)
+{
+    for (const QFont& font : TestFonts()) {
+        const tk::TextWidth width(font);
+        for (const char* name : {"IMG_000123.JPG", "AVATAR Tw Wa.jpg", "~ !}{|", ""}) {
+            const int fromBytes = width.OfPrintableAscii(name);
+            if (font == QApplication::font())
+                EXPECT_GE(fromBytes, 0) << name;
+            if (fromBytes >= 0)
+                EXPECT_EQ(fromBytes, width.Of(QString::fromLatin1(name))) << name;
+        }
+        for (const char* name : {"\xc3\xa9t\xc3\xa9.jpg", "a\tb.jpg", "bad\xff.jpg", "del\x7f.jpg"})
+            EXPECT_EQ(width.OfPrintableAscii(name), -1) << name;
+    }
+}
+
 } // namespace
