@@ -17,9 +17,9 @@ using TScruteEvent = std::function<void(tk::TComponent* Sender, std::string Nom)
 // scan: set StopRequested, or even start another scan.
 //
 // Pumping: between two entries (before a file is reported, after a
-// sub-folder's subtree), once before the first, then whenever the scan has
-// run kPumpIntervalMs since the last pump ended. A handler that takes that
-// long is followed by a pump before the next entry.
+// sub-folder's subtree), once before the first, then whenever
+// kPumpIntervalMs have passed since the last pump began. A handler that
+// takes that long is followed by a pump before the next entry.
 //
 // Order: depth first, pre-order. A folder's own files come first, grouped by
 // pattern in the order of Filtre (a file matching two patterns is reported

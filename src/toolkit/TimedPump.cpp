@@ -4,13 +4,15 @@
 
 namespace tk {
 
+// Timed from the start of a pump: after one that took the interval or
+// more (a whole window drawn), the next comes with the job's next step, so
+// that nothing waits much longer than the interval.
 void TimedPump::PumpIfDue()
 {
     if (sincePump_.isValid() && sincePump_.elapsed() < intervalMs_)
         return;
-    Application()->ProcessMessages();
-    // From the end of the pump: a long repaint leaves the job its interval.
     sincePump_.start();
+    Application()->ProcessMessages();
 }
 
 } // namespace tk

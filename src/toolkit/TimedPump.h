@@ -5,11 +5,11 @@ namespace tk {
 
 // Pumps pending messages for a long job that runs on the user-interface
 // thread and asks between two steps whether it should: the first time, then
-// whenever the job has run for an interval since the last pump ended. A pump
-// with nothing to do still costs about a microsecond, as much as a short
-// step; pumping every few milliseconds keeps the windows repainting and a
-// click or a stop request heard within that time, at a small part of the
-// job's own.
+// whenever an interval has passed since the last pump began. A pump with
+// nothing to do still costs about a microsecond, as much as a short step;
+// pumping every few milliseconds keeps the windows repainting and a click
+// or a stop request heard within that time, at a small part of the job's
+// own.
 class TimedPump {
 public:
     explicit TimedPump(int intervalMs) : intervalMs_(intervalMs) {}
