@@ -1,13 +1,17 @@
 // Scans a folder tree through the real main window (offscreen) and prints
 // how long the scan, select-all and "Suppr. Sélection" took, then the same
-// removal of every other row of the list scanned again.
+// removal of every other row of the list scanned again. During the scan, a
+// timer of 1 ms measures the longest wait of a queued event: how late the
+// window may repaint or hear a click.
 //   scan_bench <root folder>
+#include <algorithm>
 #include <cstdio>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 #include "app/FenMain.h"
 #include "app/Startup.h"
@@ -28,10 +32,22 @@ int main(int argc, char** argv)
     FMain->Show();
     FMain->RadioButton2->SetChecked(true);
 
+    QElapsedTimer sinceTick;
+    qint64 longestWaitNs = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestWaitNs = std::max(longestWaitNs, sinceTick.nsecsElapsed());
+        sinceTick.start();
+    });
+    tick.start(1);
+
     QElapsedTimer timer;
     timer.start();
+    sinceTick.start();
     FMain->JvDirectoryEdit1->SetText(QString::fromLocal8Bit(argv[1]));
     const qint64 scanMs = timer.elapsed();
+    tick.stop();
     const int rows = FMain->ListView1->Count();
 
     timer.restart();
@@ -57,10 +73,10 @@ int main(int argc, char** argv)
     FMain->Button5->Click();
     const qint64 removeEveryOtherMs = timer.elapsed();
 
-    std::printf("rows %d  scan %lld ms  select-all %lld ms  remove-selection %lld ms  remove-every-other %lld ms  "
-                "status \"%s\"\n",
-                rows, static_cast<long long>(scanMs), static_cast<long long>(selectMs),
-                static_cast<long long>(removeMs), static_cast<long long>(removeEveryOtherMs),
-                FMain->StatusBar1->PanelText().toUtf8().constData());
+    std::printf("rows %d  scan %lld ms  longest-wait %.1f ms  select-all %lld ms  remove-selection %lld ms  "
+                "remove-every-other %lld ms  status \"%s\"\n",
+                rows, static_cast<long long>(scanMs), static_cast<double>(longestWaitNs) / 1e6,
+                static_cast<long long>(selectMs), static_cast<long long>(removeMs),
+                static_cast<long long>(removeEveryOtherMs), FMain->StatusBar1->PanelText().toUtf8().constData());
     return 0;
 }

@@ -343,10 +343,11 @@ void TFMain::ScruteDossier1Execute(tk::TComponent*) { tk::SetScreenCursor(tk::TC
 
 void TFMain::ScruteDossier1Fichier(tk::TComponent*, std::string)
 {
-    if (IsRunProduct(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName(), scanSettings_.backupPrefix,
-                     scanSettings_.thumbnailPrefix))
+    std::string folder = ScruteDossier1->CurrentFileFolder();
+    std::string name = ScruteDossier1->CurrentFileName();
+    if (IsRunProduct(folder, name, scanSettings_.backupPrefix, scanSettings_.thumbnailPrefix))
         return;
-    ListView1->AddRow(ScruteDossier1->CurrentFileFolder(), ScruteDossier1->CurrentFileName());
+    ListView1->AddRow(std::move(folder), std::move(name));
     ++foundCount_;
     StatusBar1->SetPanelText(ImageCountText(foundCount_));
 }

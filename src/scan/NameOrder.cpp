@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "system/AsciiCase.h"
+
 namespace {
 
 // A byte that starts no valid UTF-8 sequence becomes a code point of the
@@ -153,12 +155,16 @@ void AppendUtf8(char32_t code, std::string& out)
     }
 }
 
-} // namespace
-
-std::string NameOrderKey(std::string_view name)
+bool IsAscii(std::string_view name)
 {
-    thread_local std::u32string folded;
-    FoldName(name, folded);
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The key from the characters a name counts as (code points, or the bytes
+// of an ASCII name).
+template <class Folded>
+std::string KeyOfFolded(const Folded& folded)
+{
     std::string key;
     key.reserve(folded.size() + 4);
     for (std::size_t at = 0; at < folded.size();) {
@@ -177,6 +183,23 @@ std::string NameOrderKey(std::string_view name)
             key += static_cast<char>(folded[digit]);
     }
     return key;
+}
+
+} // namespace
+
+// Most names are ASCII: those are folded byte by byte, as FoldName would.
+std::string NameOrderKey(std::string_view name)
+{
+    if (IsAscii(name)) {
+        thread_local std::string lowered;
+        lowered.assign(name);
+        for (char& c : lowered)
+            c = sys::AsciiLower(c);
+        return KeyOfFolded(lowered);
+    }
+    thread_local std::u32string folded;
+    FoldName(name, folded);
+    return KeyOfFolded(folded);
 }
 
 bool NameBefore(std::string_view a, std::string_view b)

@@ -6,13 +6,14 @@
 #include "scan/NameOrder.h"
 #include "system/FolderListing.h"
 #include "system/WildcardMatch.h"
-#include "toolkit/Application.h"
+#include "toolkit/TimedPump.h"
 
-// What one scan reads when it starts and keeps to its end.
+// What one scan reads when it starts and keeps to its end, and its pump.
 struct TScruteDossier::Walk {
     std::vector<std::string> patterns;
     bool subFolders;
     std::uint64_t stopsClearedAtStart;
+    tk::TimedPump pump{TScruteDossier::kPumpIntervalMs};
 };
 
 namespace {
@@ -37,11 +38,9 @@ void RemoveOneTrailingSlash(std::string& folder)
         folder.pop_back();
 }
 
-void PumpMessages() { tk::Application()->ProcessMessages(); }
-
 // What the walk needs of one folder, from a single read of it: for each
 // pattern, the entries whose names it matches (of any kind: only files are
-// reported, but the messages are pumped for each), and the sub-folders, each
+// reported, but the scan may pump before each), and the sub-folders, each
 // list in name order.
 struct FolderContents {
     std::vector<std::vector<sys::FolderEntry>> byPattern;
@@ -90,7 +89,7 @@ void TScruteDossier::Execute()
         ++stopsCleared_;
     StopRequested = false;
     CurrentFile.clear();
-    const Walk walk{SplitPatterns(Filtre), SousDossier, stopsCleared_};
+    Walk walk{SplitPatterns(Filtre), SousDossier, stopsCleared_};
     ScanFolder(walk, 0, Dossier);
     if (OnFinExecute)
         OnFinExecute(this);
@@ -101,7 +100,7 @@ bool TScruteDossier::Stopped(const Walk& walk) const
     return StopRequested || stopsCleared_ != walk.stopsClearedAtStart;
 }
 
-void TScruteDossier::ScanFolder(const Walk& walk, int level, std::string folder)
+void TScruteDossier::ScanFolder(Walk& walk, int level, std::string folder)
 {
     if (MaxPenetration >= 0 && level > MaxPenetration)
         return;
@@ -119,17 +118,16 @@ void TScruteDossier::ScanFolder(const Walk& walk, int level, std::string folder)
             OnDossier(this, path);
         if (walk.subFolders && !Stopped(walk))
             ScanFolder(walk, level + 1, path);
-        PumpMessages();
+        walk.pump.PumpIfDue();
     }
 }
 
-bool TScruteDossier::ReportFiles(const Walk& walk, const std::string& folder,
-                                 const std::vector<sys::FolderEntry>& matches)
+bool TScruteDossier::ReportFiles(Walk& walk, const std::string& folder, const std::vector<sys::FolderEntry>& matches)
 {
     for (const sys::FolderEntry& entry : matches) {
         if (Stopped(walk))
             return false;
-        PumpMessages();
+        walk.pump.PumpIfDue();
         if (!Stopped(walk) && entry.kind == sys::EntryKind::File && OnFichier) {
             CurrentFile = folder + "/" + entry.name;
             OnFichier(this, CurrentFile);

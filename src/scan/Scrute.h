@@ -16,6 +16,11 @@ using TScruteEvent = std::function<void(tk::TComponent* Sender, std::string Nom)
 // pending messages as it goes, so any handler may run in the middle of a
 // scan: set StopRequested, or even start another scan.
 //
+// Pumping: between two entries (before a file is reported, after a
+// sub-folder's subtree), once before the first, then whenever
+// kPumpIntervalMs have passed since the last pump began. A handler that
+// takes that long is followed by a pump before the next entry.
+//
 // Order: depth first, pre-order. A folder's own files come first, grouped by
 // pattern in the order of Filtre (a file matching two patterns is reported
 // twice), then each sub-folder, announced by OnDossier and followed at once
@@ -29,6 +34,8 @@ using TScruteEvent = std::function<void(tk::TComponent* Sender, std::string Nom)
 // while it is being reported show in the next scan.
 class TScruteDossier : public tk::TComponent {
 public:
+    static constexpr int kPumpIntervalMs = 5;
+
     explicit TScruteDossier(tk::TComponent* Owner, std::string Name = {});
 
     // Root folder of the scan; one trailing "/" is ignored.
@@ -66,9 +73,9 @@ public:
 private:
     struct Walk;
 
-    void ScanFolder(const Walk& walk, int level, std::string folder);
+    void ScanFolder(Walk& walk, int level, std::string folder);
     // Reports the files among a pattern's matches; false once stopped.
-    bool ReportFiles(const Walk& walk, const std::string& folder, const std::vector<sys::FolderEntry>& matches);
+    bool ReportFiles(Walk& walk, const std::string& folder, const std::vector<sys::FolderEntry>& matches);
     bool Stopped(const Walk& walk) const;
 
     // How many times a scan has begun while a stop was requested. A scan

@@ -75,12 +75,30 @@ std::string_view WithoutTrailingDotStars(std::string_view pattern)
     return pattern.substr(0, end - 1);
 }
 
+// "*" then ASCII characters to be matched as they are, such as "*.jpg": the
+// name's end, compared at once. An ASCII byte always starts a character, so
+// the star takes whole characters whatever comes before.
+bool IsStarThenAsciiLiteral(std::string_view pattern)
+{
+    if (pattern.size() < 2 || pattern[0] != '*')
+        return false;
+    for (char c : pattern.substr(1))
+        if (c == '*' || c == '?' || static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name)
 {
     if (pattern.empty() || name.empty())
         return false;
+    if (IsStarThenAsciiLiteral(pattern)) {
+        const std::string_view literal = pattern.substr(1);
+        return name.size() >= literal.size() &&
+            SameIgnoringAsciiCase(name.substr(name.size() - literal.size()), literal);
+    }
     if (MatchStarsAndMarks(pattern, name))
         return true;
     const std::string_view shorter = WithoutTrailingDotStars(pattern);

@@ -66,7 +66,10 @@ void TListView::FitColumnsTo(const TListRow& row)
     if (!cellTextWidth_ || cellTextWidth_->Font() != view_->font())
         cellTextWidth_.emplace(view_->font());
     auto widen = [&](int column, const std::string& text) {
-        const int width = cellTextWidth_->Of(ListRowModel::Display(text)) + kCellPadding;
+        int width = cellTextWidth_->OfPrintableAscii(text);
+        if (width < 0)
+            width = cellTextWidth_->Of(ListRowModel::Display(text));
+        width += kCellPadding;
         if (width > columnWidths_[column]) {
             columnWidths_[column] = width;
             view_->header()->resizeSection(column, width);

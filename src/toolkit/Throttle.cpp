@@ -11,9 +11,13 @@ Throttle::Throttle(QObject* context, int intervalMs, std::function<void()> actio
 
 void Throttle::Request()
 {
+    // Already due at the end of the interval: asked for many times a
+    // millisecond, it reads no clock then.
+    if (scheduled_)
+        return;
     if (!sinceRun_.isValid() || sinceRun_.elapsed() >= intervalMs_) {
         RunNow();
-    } else if (!scheduled_) {
+    } else {
         scheduled_ = true;
         QTimer::singleShot(intervalMs_, context_, [this] {
             if (scheduled_)

@@ -1,6 +1,11 @@
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -26,9 +31,10 @@ protected:
         }
     }
 
-    // Runs `action` once, from the message pump of the running scan, when
-    // the list reaches `rows` rows.
-    void AtRow(int rows, std::function<void()> action)
+    // Runs `action` once, in the scan's handler of a found file, when the
+    // list reaches `rows` rows; that handler then takes the scan's pump
+    // interval, so that the scan pumps before its next file.
+    void InRow(int rows, std::function<void()> action)
     {
         auto done = std::make_shared<bool>(false);
         TScruteEvent addRow = FMain->ScruteDossier1->OnFichier;
@@ -36,9 +42,44 @@ protected:
             addRow(sender, name);
             if (!*done && FMain->ListView1->Count() == rows) {
                 *done = true;
-                QTimer::singleShot(0, action);
+                action();
+                std::this_thread::sleep_for(std::chrono::milliseconds(TScruteDossier::kPumpIntervalMs + 1));
             }
         };
+    }
+
+    // A long scan: the handler of every `files`-th found file takes the
+    // scan's pump interval, so that the scan pumps after it.
+    void PumpEvery(int files)
+    {
+        auto found = std::make_shared<int>(0);
+        TScruteEvent addRow = FMain->ScruteDossier1->OnFichier;
+        FMain->ScruteDossier1->OnFichier = [=](tk::TComponent* sender, std::string name) {
+            addRow(sender, name);
+            if (++*found % files == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(TScruteDossier::kPumpIntervalMs + 1));
+        };
+    }
+
+    // Runs `action` once, from the message pump of the running scan, when
+    // the list reaches `rows` rows.
+    void AtRow(int rows, std::function<void()> action)
+    {
+        InRow(rows, [action] { QTimer::singleShot(0, action); });
+    }
+
+    // A click of the left button on a widget, queued as the window system
+    // queues one: it is handled at the next message pump.
+    static void QueueClick(QWidget* widget)
+    {
+        const QPointF at = QRectF(widget->rect()).center();
+        const QPointF global = widget->mapToGlobal(at);
+        QCoreApplication::postEvent(
+            widget,
+            new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            widget,
+            new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     }
 };
 
@@ -245,6 +286,100 @@ TEST_F(ImageListTest, RowsRemovedDuringAScanDoNotLowerTheCount)
     EXPECT_EQ(FMain->ListView1->Count(), 18);
     EXPECT_EQ(FMain->FoundCount(), 20);
     EXPECT_EQ(StatusText(), "20 image(s) chargée(s)") << "the next added row shows FoundCount";
+}
+
+// A command clicked while a scan runs is handled between two of its files;
+// the scan then goes on where it was.
+TEST_F(ImageListTest, AClickDuringAScanIsHandledBetweenTwoFiles)
+{
+    MakeImages("", 200);
+    InRow(50, [&] { QueueClick(FMain->Button3->Widget()); }); // « Tout sélectionner »
+    PasteFolder(temp.path());
+
+    ASSERT_EQ(FMain->ListView1->Count(), 200);
+    EXPECT_EQ(FMain->ListView1->SelCount(), 50) << "the rows there at the click, no more";
+    EXPECT_TRUE(FMain->ListView1->IsSelected(49));
+    EXPECT_FALSE(FMain->ListView1->IsSelected(50));
+    EXPECT_EQ(StatusText(), "200 image(s) chargée(s)");
+}
+
+// A click on the other scope stops the running scan between two files and
+// lists the folder again.
+TEST_F(ImageListTest, AClickOnTheOtherScopeDuringAScanStopsItAndScansAgain)
+{
+    MakeImages("", 100);
+    temp.folder("sub");
+    MakeImages("sub", 100, "s");
+    FMain->RadioButton2->SetChecked(true); // « Tous les sous-répertoires »
+    PasteFolder(temp.path());
+    ASSERT_EQ(FMain->ListView1->Count(), 200);
+
+    InRow(50, [&] { QueueClick(FMain->RadioButton1->Widget()); }); // « Ce répertoire uniquement »
+    FMain->RadioButton2->SetChecked(false);
+    FMain->RadioButton2->SetChecked(true);
+
+    EXPECT_TRUE(FMain->RadioButton1->Checked());
+    ASSERT_EQ(FMain->ListView1->Count(), 100) << "the new scan's rows only";
+    EXPECT_EQ(FMain->ListView1->Row(99).Caption, temp.path() + "/");
+    EXPECT_EQ(FoundCount, 100);
+    EXPECT_EQ(FinishedBoxes(), 3);
+}
+
+// The list and the count are drawn while a long scan runs, not only at its end.
+TEST_F(ImageListTest, TheListAndTheCountAreDrawnDuringAScan)
+{
+    MakeImages("", 200);
+    class PaintWatch : public QObject {
+    public:
+        std::vector<int> rowsAtPaint; // rows in the list at each paint
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                rowsAtPaint.push_back(FMain->ListView1->Count());
+            return false;
+        }
+    } listPaints, countPaints;
+    auto* view = static_cast<QAbstractItemView*>(FMain->ListView1->Widget());
+    view->viewport()->installEventFilter(&listPaints);
+    FMain->StatusBar1->Widget()->findChild<QLabel*>()->installEventFilter(&countPaints);
+    PumpEvery(10);
+    PasteFolder(temp.path());
+
+    ASSERT_EQ(FMain->ListView1->Count(), 200);
+    auto drawnMidScan = [](const std::vector<int>& rows) {
+        return std::any_of(rows.begin(), rows.end(), [](int n) { return n > 0 && n < 200; });
+    };
+    EXPECT_TRUE(drawnMidScan(listPaints.rowsAtPaint)) << testing::PrintToString(listPaints.rowsAtPaint);
+    EXPECT_TRUE(drawnMidScan(countPaints.rowsAtPaint)) << testing::PrintToString(countPaints.rowsAtPaint);
+}
+
+// Rows stand in the order the scanner reported their files, across folders
+// and across the pumps between them.
+TEST_F(ImageListTest, RowsKeepTheReportOrderAcrossPumps)
+{
+    MakeImages("", 30, "root");
+    for (const char* folder : {"b", "a", "a/deep", "c"}) {
+        temp.folder(folder);
+        MakeImages(folder, 30, "f");
+    }
+    FMain->RadioButton2->SetChecked(true);
+    PumpEvery(40);
+    std::vector<std::string> reported;
+    TScruteEvent addRow = FMain->ScruteDossier1->OnFichier;
+    FMain->ScruteDossier1->OnFichier = [&](tk::TComponent* sender, std::string name) {
+        reported.push_back(name);
+        addRow(sender, name);
+    };
+    PasteFolder(temp.path());
+
+    ASSERT_EQ(FMain->ListView1->Count(), 150);
+    std::vector<std::string> rows;
+    for (int i = 0; i < FMain->ListView1->Count(); ++i)
+        rows.push_back(FMain->ListView1->Row(i).Caption + FMain->ListView1->Row(i).SubItem);
+    EXPECT_EQ(rows, reported);
+    EXPECT_EQ(rows[30], temp / "a/f00.jpg") << "a folder's files, then its sub-folders in name order";
+    EXPECT_EQ(rows[60], temp / "a/deep/f00.jpg");
+    EXPECT_EQ(rows[90], temp / "b/f00.jpg");
 }
 
 TEST_F(ImageListTest, ClosingTheMainWindowDuringAScanEndsTheScanAndTheProgram)

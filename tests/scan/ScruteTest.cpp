@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempFolder.h"
@@ -39,6 +41,20 @@ testing::Environment* const kToolkitApplication = testing::AddGlobalTestEnvironm
 void AtNextPump(std::function<void()> call)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+}
+
+// The scan has run for its pump interval: it pumps before its next entry.
+void OutlastThePumpInterval()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(TScruteDossier::kPumpIntervalMs + 1));
+}
+
+// From a handler of the scan: runs a function at the pump that comes before
+// the scan's next entry, as for a handler that takes that long.
+void BeforeNextEntry(std::function<void()> call)
+{
+    AtNextPump(std::move(call));
+    OutlastThePumpInterval();
 }
 
 // A scanner over a temporary folder whose events are written to a log as
@@ -482,10 +498,11 @@ TEST_P(StopTable, NothingMoreIsReportedAndTheEndComesOnce)
             scanner.StopRequested = true;
         asked = true;
     };
-    // From a handler, also show whether the scan pumps once more before it ends.
+    // From a handler that takes the pump interval, also show whether the scan
+    // pumps once more before it ends.
     auto stopAndMarkPump = [&] {
         if (!asked)
-            AtNextPump([this] { log.push_back("pump"); });
+            BeforeNextEntry([this] { log.push_back("pump"); });
         stopOnce();
     };
     if (where == "in OnFichier")
@@ -498,7 +515,7 @@ TEST_P(StopTable, NothingMoreIsReportedAndTheEndComesOnce)
             AtNextPump(stopOnce);
         };
     else if (where == "from the pump after the first file")
-        onFile = [&](const std::string&) { AtNextPump(stopOnce); };
+        onFile = [&](const std::string&) { BeforeNextEntry(stopOnce); };
     EXPECT_EQ(Scan(), GetParam().expected);
     EXPECT_TRUE(scanner.StopRequested);
     QCoreApplication::processEvents(); // a marker the scan did not pump for
@@ -514,6 +531,24 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"in OnDossier", {"begin", "file a.jpg", "file a.tga", "folder s", "pump", "end"}},
                     StopCase{"from the pump before the first file", {"begin", "end"}},
                     StopCase{"from the pump after the first file", {"begin", "file a.jpg", "end"}}));
+
+// However short the entries, a scan pumps once it has run for its interval:
+// a request queued meanwhile, a stop or a click in a window, is heard within
+// that time. Each file's report here takes a millisecond.
+TEST_F(ScanTest, AStopQueuedDuringTheScanIsHeardWithinThePumpInterval)
+{
+    for (int i = 0; i < 40; ++i)
+        temp.file("f" + std::to_string(100 + i) + ".jpg");
+    int reported = 0;
+    onFile = [&](const std::string&) {
+        if (++reported == 1)
+            AtNextPump([this] { scanner.StopRequested = true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const Log got = Scan();
+    EXPECT_EQ(got.back(), "end");
+    EXPECT_LE(reported, TScruteDossier::kPumpIntervalMs) << "files reported after the pump was due";
+}
 
 // A handler run by the pump of a scan asks it to stop and starts another.
 class NestedScan : public ScanTest {
@@ -540,7 +575,7 @@ protected:
         onFile = [this, stopFirst](const std::string& nom) {
             if (Relative(nom) != "old/a.jpg")
                 return;
-            AtNextPump([this, stopFirst] {
+            BeforeNextEntry([this, stopFirst] {
                 if (stopFirst)
                     scanner.StopRequested = true;
                 scanner.Dossier = temp / "new";

@@ -37,6 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"*.jpg", "a.jpg.bak", false}, MatchCase{"*.jpg", ".jpg", true}, MatchCase{"*.jpeg", "c.jpeg", true},
         MatchCase{"\xc3\xa9*", "\xc3\x89t\xc3\xa9.jpg", false}, // é does not fold to É
         MatchCase{"\xc3\xa9*", "\xc3\xa9t\xc3\xa9.jpg", true},
+        // the name's end, whatever comes before it, down to nothing
+        MatchCase{"*.jpg", "\xc3\xa9t\xc3\xa9.JPG", true}, MatchCase{"*.jpg", "\xff\xc3.jpg", true},
+        MatchCase{"*.jpg", "pg", false}, MatchCase{"*\xa9.jpg", "\xc3\xa9.jpg", false}, // half a character
+        MatchCase{"*\xc3\xa9.jpg", "t\xc3\xa9.jpg", true}, MatchCase{"*.j?g", "a.JPG", true},
         // "?" is exactly one character, a whole UTF-8 sequence counting as one
         MatchCase{"?.tga", "b.tga", true}, MatchCase{"?.tga", ".tga", false}, MatchCase{"?.tga", "bb.tga", false},
         MatchCase{"?.tga", "\xc3\xa9.tga", true}, MatchCase{"??.tga", "\xc3\xa9.tga", false},

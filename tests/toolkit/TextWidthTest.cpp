@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -29,9 +30,10 @@ void ExpectCovers(const tk::TextWidth& width, const QFont& font, const QString& 
 
 class TextWidthTable : public testing::TestWithParam<WidthCase> {};
 
-TEST_P(TextWidthTable, CoversTheShapedWidthInEveryFont)
+// The fonts a text is measured in: as the program uses them, and as a user's
+// settings may change them.
+std::vector<QFont> TestFonts()
 {
-    const QString text = QString::fromUtf16(GetParam().text);
     QFont plain = QApplication::font();
     QFont large = plain;
     large.setPixelSize(31);
@@ -43,7 +45,13 @@ TEST_P(TextWidthTable, CoversTheShapedWidthInEveryFont)
     capitals.setCapitalization(QFont::AllUppercase);
     QFont mono = plain;
     mono.setFamily("DejaVu Sans Mono");
-    for (const QFont& font : {plain, large, unkerned, spaced, capitals, mono}) {
+    return {plain, large, unkerned, spaced, capitals, mono};
+}
+
+TEST_P(TextWidthTable, CoversTheShapedWidthInEveryFont)
+{
+    const QString text = QString::fromUtf16(GetParam().text);
+    for (const QFont& font : TestFonts()) {
         const tk::TextWidth width(font);
         ExpectCovers(width, font, text);
     }
@@ -57,8 +65,45 @@ INSTANTIATE_TEST_SUITE_P(
                     WidthCase{"Greek and Cyrillic", u"Αθήνα Москва.tga"}, WidthCase{"Arabic", u"صورة العائلة.jpg"},
                     WidthCase{"Devanagari", u"परिवार की तस्वीर.jpg"}, WidthCase{"Chinese", u"家庭照片.jpg"},
                     WidthCase{"emoji", u"plage \U0001F3D6 soleil.jpg"},
-                    WidthCase{"control bytes and replacement", u"a\tb\nc\uFFFD.jpg"}, WidthCase{"empty", u""},
+                    WidthCase{"control bytes and replacement", u"a\tb\nc\uFFFD.jpg"}, WidthCase{"tab", u"a\tb.jpg"},
+                    WidthCase{"empty", u""},
                     WidthCase{"long folder",
                               u"/home/utilisateur/Images/Vacances 2019/Bretagne/Jour 03 - Île de Batz/"}));
+
+// What one text taught a measure (the advances and kerning pairs it keeps
+// for the next texts) holds for every other.
+TEST(TextWidth, ManyTextsInARowEachCoverTheirShapedWidth)
+{
+    const std::vector<const char16_t*> texts = {
+        u"AVAVA",          u"VAVAV",          u"To Ty Te",   u"Ay yA",
+        u"IMG_000123.JPG", u"img_000124.jpg", u"LT'AV\"x\"", u"AVATAR Tw Wa Yo LT.jpg",
+        u"a\tb.jpg",       u"Tôt été.jpg",    u"V",          u"",
+        u"~ !}{|",         u"AVATAR"};
+    for (const QFont& font : TestFonts()) {
+        const tk::TextWidth width(font);
+        for (int round = 0; round < 2; ++round)
+            for (const char16_t* text : texts)
+                ExpectCovers(width, font, QString::fromUtf16(text));
+    }
+}
+
+// A file name's bytes, measured without decoding when they are printable
+// ASCII (in the program's font at least: one that needs shaping leaves them
+// to Of): the same width as the decoded text. Any other name is left to Of.
+TEST(TextWidth, PrintableAsciiBytesMeasureAsTheirText)
+{
+    for (const QFont& font : TestFonts()) {
+        const tk::TextWidth width(font);
+        for (const char* name : {"IMG_000123.JPG", "AVATAR Tw Wa.jpg", "~ !}{|", ""}) {
+            const int fromBytes = width.OfPrintableAscii(name);
+            if (font == QApplication::font())
+                EXPECT_GE(fromBytes, 0) << name;
+            if (fromBytes >= 0)
+                EXPECT_EQ(fromBytes, width.Of(QString::fromLatin1(name))) << name;
+        }
+        for (const char* name : {"\xc3\xa9t\xc3\xa9.jpg", "a\tb.jpg", "bad\xff.jpg", "del\x7f.jpg"})
+            EXPECT_EQ(width.OfPrintableAscii(name), -1) << name;
+    }
+}
 
 } // namespace
