@@ -321,7 +321,7 @@ TEST_F(ImageListTest, AClickOnTheOtherScopeDuringAScanStopsItAndScansAgain)
     EXPECT_TRUE(FMain->RadioButton1->Checked());
     ASSERT_EQ(FMain->ListView1->Count(), 100) << "the new scan's rows only";
     EXPECT_EQ(FMain->ListView1->Row(99).Caption, temp.path() + "/");
-    EXPECT_EQ(FoundCount, 100);
+    EXPECT_EQ(FMain->FoundCount(), 100);
     EXPECT_EQ(FinishedBoxes(), 3);
 }
 
@@ -331,14 +331,18 @@ TEST_F(ImageListTest, TheListAndTheCountAreDrawnDuringAScan)
     MakeImages("", 200);
     class PaintWatch : public QObject {
     public:
+        explicit PaintWatch(const tk::TListView& list) : list_(list) {}
         std::vector<int> rowsAtPaint; // rows in the list at each paint
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (event->type() == QEvent::Paint)
-                rowsAtPaint.push_back(FMain->ListView1->Count());
+                rowsAtPaint.push_back(list_.Count());
             return false;
         }
-    } listPaints, countPaints;
+
+    private:
+        const tk::TListView& list_;
+    } listPaints(*FMain->ListView1), countPaints(*FMain->ListView1);
     auto* view = static_cast<QAbstractItemView*>(FMain->ListView1->Widget());
     view->viewport()->installEventFilter(&listPaints);
     FMain->StatusBar1->Widget()->findChild<QLabel*>()->installEventFilter(&countPaints);
