@@ -153,10 +153,9 @@ void TConverterPool::Prepared(std::uint64_t serial, std::string refusal)
     if (!refusal.empty()) {
         TConverterJob job = GiveBack(entry);
         Finish(job, TConverterRun{false, -1, std::move(refusal)});
-    } else if (cancelled_) {
-        GiveBack(entry);
     } else {
-        // Paused meanwhile, it starts all the same: it was under way.
+        // Paused or cancelled meanwhile, it starts all the same: it was
+        // under way, and its steps have done their part of its work.
         Launch(entry);
     }
     service_.Offer(*this);

@@ -36,9 +36,10 @@ struct TConverterJob {
     // say). Refused, no converter starts, and done receives a run that did
     // not start, with the reason; nothing to convert, done receives a run
     // that was not needed. A start's step off the main thread holds the
-    // job's place until it has returned; the converter then starts, unless
-    // the step refuses (as above) or the pool was cancelled meanwhile (the
-    // job is dropped). Without beforeStart, the converter starts at once.
+    // job's place until it has returned; the converter then starts unless
+    // the step refuses (as above), even if the pool was paused or cancelled
+    // meanwhile: the job was under way. Without beforeStart, the converter
+    // starts at once.
     std::function<TStartAnswer()> beforeStart;
     // Folders the converter reaches as sys::ChildProcess::PassedFolderPath(0),
     // (1), ..., once beforeStart has opened them; held until the job is done.

@@ -390,22 +390,34 @@ TEST_F(OffThreadStepTest, AStepThatRefusesEndsTheJobWithItsReasonAndNoConverter)
     EXPECT_TRUE(Ran(1)) << "its place goes to the next job";
 }
 
-TEST_F(OffThreadStepTest, CancelledDuringTheStepTheJobIsDroppedWithoutItsConverter)
+// As a converter under way at Cancel or at Pause ends as it would, a job
+// whose step was under way goes on to its end: the step did its part.
+TEST_F(OffThreadStepTest, CancelledOrPausedDuringTheStepTheJobGoesOnAndNothingAfterIt)
 {
-    TConverterPool pool(2, [] { return UINT64_MAX; });
-    int idle = 0;
-    QObject::connect(&pool, &TConverterPool::BecameIdle, [&] { ++idle; });
-    TConverterJob job = SteppedJob(0);
-    job.done = [](const TConverterRun&) { ADD_FAILURE() << "a dropped job has no end"; };
-    pool.Submit(std::move(job));
-    pool.Cancel();
-    EXPECT_FALSE(pool.Idle());
-    open.set_value();
-    pool.WaitUntilIdle();
-
-    EXPECT_EQ(idle, 1);
-    EXPECT_FALSE(Ran(0));
-    EXPECT_EQ(pool.InFlight(), 0);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "paused");
+        const int first = cancel ? 0 : 10;
+        ended.clear();
+        std::promise<void> reopened;
+        open = std::move(reopened);
+        gate = open.get_future().share();
+        TConverterPool pool(2, [] { return UINT64_MAX; });
+        pool.Submit(SteppedJob(first));
+        pool.Submit(Job(first + 1, true));
+        pool.Submit(Job(first + 2, false));
+        if (cancel)
+            pool.Cancel();
+        else
+            pool.SetPaused(true);
+        open.set_value();
+        WaitForEnds(1);
+        EXPECT_EQ(ended, (std::vector<int>{first}));
+        EXPECT_TRUE(Ran(first));
+        Release(first + 1);
+        EXPECT_FALSE(Ran(first + 2));
+        EXPECT_EQ(pool.InFlight(), 0);
+        pool.Cancel();
+    }
 }
 
 TEST_F(OffThreadStepTest, APoolThatGoesWaitsForItsStepsFirst)
