@@ -74,12 +74,12 @@ public:
     ~TConverterPool() override;
 
     void Submit(TConverterJob job);
-    // Paused, no converter starts; those under way go on to their end.
-    // Resuming fills the pool again.
+    // Paused, no job begins; those under way (a job whose step off the main
+    // thread runs among them) go on to their end. Resuming fills the pool
+    // again.
     void SetPaused(bool paused);
-    // Drops every job that has not started and starts none from now on
-    // (Submit does nothing any more); the converters under way end as they
-    // would.
+    // Drops every job that has not begun and begins none from now on
+    // (Submit does nothing any more); the jobs under way end as they would.
     void Cancel();
     bool Cancelled() const { return cancelled_; }
 
