@@ -65,11 +65,31 @@ protected:
     }
 
     // Lets the converter of job `id` go on (it must have started) and
-    // processes events until it has ended.
+    // processes events until it has ended. Every converter started so far
+    // has first noted its start: at idle priority on a busy machine, one
+    // may be slow to, and would seem never to have run beside the others.
     void Release(int id)
     {
+        WaitForStartsNoted();
         gates.at(id)->Release();
         WaitForEnds(ended.size() + 1);
+    }
+    void WaitForStartsNoted() const
+    {
+        const auto noted = [this] {
+            const std::vector<std::string> lines = Lines();
+            return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                       return line.starts_with("start");
+                   })) >= started.size();
+        };
+        // A guard against a test that would hang, not a timing.
+        for (int tries = 0; !noted(); ++tries) {
+            if (tries == 12000) {
+                ADD_FAILURE() << "a converter never noted its start";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     void WaitForEnds(std::size_t count)
     {
