@@ -45,7 +45,7 @@ int main(int argc, char** argv)
         job.writes = {output};
         job.beforeStart = [&] {
             most = std::max(most, pool.InFlight());
-            return std::string();
+            return TStartAnswer::Start();
         };
         job.done = [&](const TConverterRun& run) { failed += run.Succeeded() ? 0 : 1; };
         pool.Submit(std::move(job));

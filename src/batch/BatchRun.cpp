@@ -81,10 +81,18 @@ struct TBatchRun::RowWork {
     enum class Found { Work, Done, SourceLeftToRemove } found = Found::Work;
     // Why the row's steps stopped before its converter could start.
     std::string refusal;
-    // What the pool is told when the row needs no converter.
-    std::string StartAnswer() const
+
+    TStartAnswer Refuse(std::string why)
     {
-        return refusal.empty() && found != Found::Work ? std::string("rien à convertir") : refusal;
+        refusal = std::move(why);
+        return TStartAnswer::Refused(refusal);
+    }
+    // What the pool is told once the row's own steps have gone through.
+    TStartAnswer Answer() const
+    {
+        if (!refusal.empty())
+            return TStartAnswer::Refused(refusal);
+        return found == Found::Work ? TStartAnswer::Start() : TStartAnswer::NothingToConvert();
     }
 };
 
@@ -267,10 +275,10 @@ TConverterJob TBatchRun::LargeImageJob(std::size_t index)
         job.writes.push_back(row.Folder + row.FileName);
     job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
     const auto work = std::make_shared<RowWork>();
-    job.beforeStart = [this, index, work, folders = job.passedFolders]() -> std::string {
-        work->refusal = StartLargeImage(index, *work);
+    job.beforeStart = [this, index, work, folders = job.passedFolders] {
+        TStartAnswer answer = StartLargeImage(index, work);
         folders->push_back(sys::Descriptor(::fcntl(work->hold.Folder(), F_DUPFD_CLOEXEC, 0)));
-        return work->StartAnswer();
+        return answer;
     };
     job.done = [this, index, work](const TConverterRun& run) {
         std::string failure = FinishLargeImage(index, *work, run.Succeeded(), run.reason);
@@ -279,38 +287,45 @@ TConverterJob TBatchRun::LargeImageJob(std::size_t index)
     return job;
 }
 
-// Empty when the row's steps may go on (work.found tells whether with a
-// conversion); otherwise why not.
-std::string TBatchRun::StartLargeImage(std::size_t index, RowWork& work)
+// The row's steps up to its conversion; the backup, which waits for the
+// disk, is made off the main thread, the converter starting once it stands.
+TStartAnswer TBatchRun::StartLargeImage(std::size_t index, const std::shared_ptr<RowWork>& work)
 {
     const TBatchRow& row = rows_[index];
     const std::string outputName = LargeImageOutput(row.FileName, request_.large.format);
     const std::string backupName = request_.backupPrefix + row.FileName;
     const bool removesSource = RemovesSource(row.FileName, request_.large.format);
     errno = rootError_;
-    if (std::string fault = work.hold.Reach(rootFolder_.fd(), root_, row.Folder); !fault.empty())
-        return fault;
-    if (std::string fault = work.hold.Hold(row.FileName); !fault.empty())
-        return fault;
-    const std::string source = work.hold.At(row.FileName);
-    switch (LargeImageWorkFor(source, work.hold.Held(), work.hold.At(outputName), removesSource)) {
+    if (std::string fault = work->hold.Reach(rootFolder_.fd(), root_, row.Folder); !fault.empty())
+        return work->Refuse(std::move(fault));
+    if (std::string fault = work->hold.Hold(row.FileName); !fault.empty())
+        return work->Refuse(std::move(fault));
+    const std::string source = work->hold.At(row.FileName);
+    switch (LargeImageWorkFor(source, work->hold.Held(), work->hold.At(outputName), removesSource)) {
     case TLargeImageWork::Done:
-        work.found = RowWork::Found::Done;
-        return {};
+        work->found = RowWork::Found::Done;
+        return work->Answer();
     case TLargeImageWork::SourceLeftToRemove:
         // The result is whole; once the backup is known to hold the
         // original, the source goes, as the interrupted run would have done.
-        work.found = RowWork::Found::SourceLeftToRemove;
-        return request_.backup ? work.backup.MakeOrFind(source, work.hold.At(""), backupName) : std::string();
+        work->found = RowWork::Found::SourceLeftToRemove;
+        if (request_.backup)
+            work->refusal = work->backup.MakeOrFind(source, work->hold.At(""), backupName);
+        return work->Answer();
     case TLargeImageWork::ToDo:
         break;
     }
-    RemoveLeftovers(row.Folder, work.hold.Folder(), {outputName, backupName});
-    if (std::string refusal = guard_->Refusal(index, work.hold.At(outputName), true); !refusal.empty())
-        return refusal;
-    if (request_.backup)
-        return work.backup.Make(source, work.hold.At(""), backupName);
-    return {};
+    RemoveLeftovers(row.Folder, work->hold.Folder(), {outputName, backupName});
+    if (std::string refusal = guard_->Refusal(index, work->hold.At(outputName), true); !refusal.empty())
+        return work->Refuse(std::move(refusal));
+    if (!request_.backup)
+        return work->Answer();
+    // The step touches only the row's own backup, which nothing else uses
+    // until the pool hands the row back.
+    return TStartAnswer::Start([work, source, folder = work->hold.At(""), backupName] {
+        work->refusal = work->backup.Make(source, folder, backupName);
+        return work->refusal;
+    });
 }
 
 std::string TBatchRun::FinishLargeImage(std::size_t index, RowWork& work, bool succeeded, const std::string& reason)
@@ -434,9 +449,10 @@ TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
     job.writes = {output};
     job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
     const auto work = std::make_shared<RowWork>();
-    job.beforeStart = [this, index, work, folders = job.passedFolders]() -> std::string {
-        work->refusal = StartThumbnail(index, *work, *folders);
-        return work->StartAnswer();
+    job.beforeStart = [this, index, work, folders = job.passedFolders] {
+        if (std::string refusal = StartThumbnail(index, *work, *folders); !refusal.empty())
+            return work->Refuse(std::move(refusal));
+        return work->Answer();
     };
     job.done = [this, index, name, work, folders = job.passedFolders](const TConverterRun& run) {
         const std::string thumbnails = rows_[index].Folder + kThumbnailFolderName + "/";

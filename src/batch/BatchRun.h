@@ -11,6 +11,7 @@
 
 #include "batch/Pass.h"
 #include "config/RunSettings.h"
+#include "conversion/StartAnswer.h"
 #include "system/Descriptor.h"
 
 class TConverterPool;
@@ -88,7 +89,7 @@ private:
 
     TConverterJob LargeImageJob(std::size_t index);
     TConverterJob ThumbnailJob(std::size_t index);
-    std::string StartLargeImage(std::size_t index, RowWork& work);
+    TStartAnswer StartLargeImage(std::size_t index, const std::shared_ptr<RowWork>& work);
     std::string FinishLargeImage(std::size_t index, RowWork& work, bool succeeded, const std::string& reason);
     std::string StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders);
     std::string RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName);

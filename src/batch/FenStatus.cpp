@@ -10,6 +10,10 @@ const QColor kRed(255, 0, 0);
 const QString kToProcess = QStringLiteral("Nombre d'image(s) à traiter :");
 const QString kDone = QStringLiteral("Nombre d'image(s) traitée(s) :");
 const QString kRemaining = QStringLiteral("Nombre d'image(s) restante(s) :");
+
+// How long the counts stay as shown before newer ones show: 25 times a
+// second, as often as the eye follows them.
+constexpr int kCountsShownEveryMs = 40;
 } // namespace
 
 QString ToProcessText(int total) { return kToProcess + ' ' + QString::number(total); }
@@ -18,6 +22,8 @@ QString RemainingText(int remaining) { return kRemaining + ' ' + QString::number
 
 TFStatus::TFStatus(tk::TComponent* Owner) : tk::TForm(Owner, "FStatus")
 {
+    countsTimer_.setSingleShot(true);
+    QObject::connect(&countsTimer_, &QTimer::timeout, &countsTimer_, [this] { ShowCounts(); });
     SetCaption(QStringLiteral("Tavelune - Traitement"));
     SetPosition(tk::TPosition::MainFormCenter);
 
@@ -131,6 +137,7 @@ void TFStatus::BeginRun()
 
 void TFStatus::EndRun()
 {
+    ShowCounts();
     runUnderWay_ = false;
     OnPauseChanged = nullptr;
     OnCancel = nullptr;
@@ -141,6 +148,7 @@ void TFStatus::BeginPass(TPass pass, int total)
     const PassControls c = Controls(pass);
     underWay_ = pass;
     processed_ = 0;
+    sinceCountsShown_.invalidate(); // a pass's first count shows at once
     ShowRunningOrPaused();
     c.toProcess->SetCaption(ToProcessText(total));
     c.done->SetCaption(DoneText(0));
@@ -155,15 +163,30 @@ void TFStatus::BeginPass(TPass pass, int total)
 
 void TFStatus::ShowImageDone(TPass pass, int processed, int remaining)
 {
-    const PassControls c = Controls(pass);
     processed_ = processed;
-    c.done->SetCaption(DoneText(processed));
-    c.remaining->SetCaption(RemainingText(remaining));
-    c.bar->SetPosition(processed);
+    countsToShow_ = Counts{pass, processed, remaining};
+    if (!sinceCountsShown_.isValid() || sinceCountsShown_.elapsed() >= kCountsShownEveryMs)
+        ShowCounts();
+    else if (!countsTimer_.isActive())
+        countsTimer_.start(kCountsShownEveryMs - static_cast<int>(sinceCountsShown_.elapsed()));
+}
+
+void TFStatus::ShowCounts()
+{
+    countsTimer_.stop();
+    if (!countsToShow_)
+        return;
+    const PassControls c = Controls(countsToShow_->pass);
+    c.done->SetCaption(DoneText(countsToShow_->processed));
+    c.remaining->SetCaption(RemainingText(countsToShow_->remaining));
+    c.bar->SetPosition(countsToShow_->processed);
+    countsToShow_.reset();
+    sinceCountsShown_.start();
 }
 
 void TFStatus::FinishPass(TPass pass)
 {
+    ShowCounts();
     const PassControls c = Controls(pass);
     underWay_.reset();
     c.group->SetCaption(c.finished);

@@ -2,6 +2,9 @@
 #include <functional>
 #include <optional>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "batch/Pass.h"
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
@@ -39,9 +42,11 @@ public:
     void BeginRun();
     void EndRun();
     void BeginPass(TPass pass, int total);
-    // Sets both counts. The window paints them at the next turn of the event
-    // loop, which the run returns to after each image: images that end
-    // together cost one paint, not one each.
+    // Sets both counts, at most 25 times a second: counts that come sooner
+    // show when that time is up, or when the pass finishes. Setting a
+    // label's text lays it out again, and the window paints at the next
+    // turn of the event loop: with converters ending hundreds of times a
+    // second, doing so for each image would take the run's own time.
     void ShowImageDone(TPass pass, int processed, int remaining);
     void FinishPass(TPass pass);
 
@@ -49,7 +54,7 @@ public:
     // clicked during the run under way.
     bool PauseRequested() const { return pauseRequested_; }
     bool CancelRequested() const { return cancelRequested_; }
-    // The images done in the pass under way, or in the last one, as shown.
+    // The images done in the pass under way, or in the last one, as told.
     int Processed() const { return processed_; }
 
     // What the run under way is told of the buttons, at once.
@@ -74,6 +79,8 @@ private:
     };
     PassControls Controls(TPass pass) const;
     void ShowRunningOrPaused();
+    // Shows the counts told since they were last shown, if any.
+    void ShowCounts();
     tk::TGroupBox* NewGroup(const char* name, int top, int tabOrder, const QString& caption);
     tk::TLabel* NewLabel(tk::TGroupBox* group, const char* name, int top, const QString& caption);
     tk::TProgressBar* NewBar(tk::TGroupBox* group, const char* name);
@@ -83,6 +90,14 @@ private:
     bool pauseRequested_ = false;
     bool cancelRequested_ = false;
     int processed_ = 0;
+    struct Counts {
+        TPass pass;
+        int processed;
+        int remaining;
+    };
+    std::optional<Counts> countsToShow_;
+    QElapsedTimer sinceCountsShown_;
+    QTimer countsTimer_;
 };
 
 // The label texts of a run: each literal ends in a blank before the number.

@@ -13,6 +13,9 @@ struct TConverterRun {
     bool started = false;
     int exitCode = -1;  // -1 when it did not start or a signal ended it
     std::string reason; // why it failed, in one line: its own last line on stderr, or ours
+    // False for a job whose own steps found no converter needed (its work
+    // done already, say): nothing ran, and nothing failed.
+    bool needed = true;
     bool Succeeded() const { return started && exitCode == 0; }
 };
 

@@ -22,6 +22,7 @@ TConverterPool::TConverterPool(int capacity, MemoryBudget budget, QObject* paren
 
 TConverterPool::~TConverterPool()
 {
+    steps_.WaitForAll();
     // Each child waits for its converter as it goes.
     for (Running& running : running_) {
         running.child.reset();
@@ -111,23 +112,57 @@ void TConverterPool::Start(Queued next)
     running.job = std::move(next.job);
     running.keys = std::move(*next.keys);
     running.memory = *running.job.memoryNeed;
+    running.serial = nextSerial_++;
     claims_.Claim(running.keys);
     service_.Take(running.memory);
     const auto entry = std::prev(running_.end());
-    const auto giveBack = [this, entry] {
-        claims_.Release(entry->keys);
-        service_.GiveBack(entry->memory);
-        TConverterJob job = std::move(entry->job);
-        running_.erase(entry);
-        return job;
-    };
 
-    std::string refusal = running.job.beforeStart ? running.job.beforeStart() : std::string();
-    if (!refusal.empty()) {
-        TConverterJob job = giveBack();
-        Finish(job, TConverterRun{false, -1, std::move(refusal)});
+    TStartAnswer answer = running.job.beforeStart ? running.job.beforeStart() : TStartAnswer::Start();
+    switch (answer.kind()) {
+    case TStartAnswer::Kind::Refused: {
+        TConverterJob job = GiveBack(entry);
+        Finish(job, TConverterRun{false, -1, answer.reason()});
         return;
     }
+    case TStartAnswer::Kind::NothingToConvert: {
+        TConverterJob job = GiveBack(entry);
+        TConverterRun notNeeded;
+        notNeeded.needed = false;
+        Finish(job, notNeeded);
+        return;
+    }
+    case TStartAnswer::Kind::Start:
+        break;
+    }
+    if (TStartAnswer::OffThreadStep step = answer.TakeStep()) {
+        entry->stepUnderWay = true;
+        steps_.Run(std::move(step),
+                   [this, serial = entry->serial](std::string refusal) { Prepared(serial, std::move(refusal)); });
+        return;
+    }
+    Launch(entry);
+}
+
+void TConverterPool::Prepared(std::uint64_t serial, std::string refusal)
+{
+    const auto entry =
+        std::find_if(running_.begin(), running_.end(), [serial](const Running& r) { return r.serial == serial; });
+    if (entry == running_.end())
+        return; // dropped as no event loop could run any more
+    entry->stepUnderWay = false;
+    if (!refusal.empty()) {
+        TConverterJob job = GiveBack(entry);
+        Finish(job, TConverterRun{false, -1, std::move(refusal)});
+    } else {
+        // Paused or cancelled meanwhile, it starts all the same: it was
+        // under way, and its steps have done their part of its work.
+        Launch(entry);
+    }
+    service_.Offer(*this);
+}
+
+void TConverterPool::Launch(std::list<Running>::iterator entry)
+{
     entry->child = std::make_unique<TConverterChild>(this);
     TConverterChild* child = entry->child.get();
     std::vector<int> passedFolders;
@@ -136,11 +171,20 @@ void TConverterPool::Start(Queued next)
             passedFolders.push_back(folder.fd());
     if (!child->Start(entry->job.program, entry->job.arguments.Arguments(), std::move(passedFolders))) {
         const TConverterRun run = child->Result();
-        TConverterJob job = giveBack();
+        TConverterJob job = GiveBack(entry);
         Finish(job, run);
         return;
     }
     connect(child, &TConverterChild::Ended, this, [this, child] { Ended(child); });
+}
+
+TConverterJob TConverterPool::GiveBack(std::list<Running>::iterator entry)
+{
+    claims_.Release(entry->keys);
+    service_.GiveBack(entry->memory);
+    TConverterJob job = std::move(entry->job);
+    running_.erase(entry);
+    return job;
 }
 
 void TConverterPool::Ended(TConverterChild* child)
@@ -150,12 +194,9 @@ void TConverterPool::Ended(TConverterChild* child)
     if (it == running_.end())
         return;
     const TConverterRun run = child->Result();
-    claims_.Release(it->keys);
-    service_.GiveBack(it->memory);
-    TConverterJob job = std::move(it->job);
     // The child is inside its own signal: it goes once that has returned.
     it->child.release()->deleteLater();
-    running_.erase(it);
+    TConverterJob job = GiveBack(it);
     Finish(job, run);
     service_.Offer(*this);
 }
@@ -186,14 +227,24 @@ void TConverterPool::WaitUntilIdle()
         }
         // No event loop runs any more (a local loop returns at once once
         // the program is ending): nothing more starts, and each converter
-        // under way is waited for in turn. (A job whose beforeStart is
-        // itself waiting has no converter yet; it ends with that wait.)
+        // under way is waited for in turn; a job whose step off the main
+        // thread was under way is dropped once that has returned. (A job
+        // whose beforeStart is itself waiting has no converter yet; it ends
+        // with that wait.)
         Cancel();
         const auto withChild = [this] {
             return std::find_if(running_.begin(), running_.end(), [](const Running& r) { return r.child != nullptr; });
         };
         for (auto it = withChild(); it != running_.end(); it = withChild())
             it->child->WaitForEnd();
+        steps_.WaitForAll();
+        std::erase_if(running_, [this](const Running& r) {
+            if (!r.stepUnderWay)
+                return false;
+            claims_.Release(r.keys);
+            service_.GiveBack(r.memory);
+            return true;
+        });
         return;
     }
 }

@@ -13,7 +13,9 @@
 #include "conversion/ArgumentString.h"
 #include "conversion/ConverterChild.h"
 #include "conversion/ConverterService.h"
+#include "conversion/OffThreadSteps.h"
 #include "conversion/PathClaims.h"
+#include "conversion/StartAnswer.h"
 #include "system/Descriptor.h"
 
 // One conversion for the pool.
@@ -31,9 +33,14 @@ struct TConverterJob {
     // arguments name it through a passed folder.
     std::string estimateSource;
     // Runs just before the converter starts (the backup copy of the image,
-    // say). A non-empty answer is why the job cannot run: no converter
-    // starts, and done receives a run that did not start, with that reason.
-    std::function<std::string()> beforeStart;
+    // say). Refused, no converter starts, and done receives a run that did
+    // not start, with the reason; nothing to convert, done receives a run
+    // that was not needed. A start's step off the main thread holds the
+    // job's place until it has returned; the converter then starts unless
+    // the step refuses (as above), even if the pool was paused or cancelled
+    // meanwhile: the job was under way. Without beforeStart, the converter
+    // starts at once.
+    std::function<TStartAnswer()> beforeStart;
     // Folders the converter reaches as sys::ChildProcess::PassedFolderPath(0),
     // (1), ..., once beforeStart has opened them; held until the job is done.
     std::shared_ptr<std::vector<sys::Descriptor>> passedFolders;
@@ -67,12 +74,12 @@ public:
     ~TConverterPool() override;
 
     void Submit(TConverterJob job);
-    // Paused, no converter starts; those under way go on to their end.
-    // Resuming fills the pool again.
+    // Paused, no job begins; those under way (a job whose step off the main
+    // thread runs among them) go on to their end. Resuming fills the pool
+    // again.
     void SetPaused(bool paused);
-    // Drops every job that has not started and starts none from now on
-    // (Submit does nothing any more); the converters under way end as they
-    // would.
+    // Drops every job that has not begun and begins none from now on
+    // (Submit does nothing any more); the jobs under way end as they would.
     void Cancel();
     bool Cancelled() const { return cancelled_; }
 
@@ -102,13 +109,19 @@ private:
         TConverterJob job;
         TPathClaims::Keys keys;
         std::uint64_t memory = 0;
-        std::unique_ptr<TConverterChild> child; // none while its beforeStart runs
+        std::uint64_t serial = 0; // tells a step's answer whose it is
+        bool stepUnderWay = false;
+        std::unique_ptr<TConverterChild> child; // none while its beforeStart or step runs
     };
 
     // Starts what may start now, in order, as the service offers room.
     void Fill() override;
     bool StartNext();
     void Start(Queued next);
+    // The job's step off the main thread has returned.
+    void Prepared(std::uint64_t serial, std::string refusal);
+    void Launch(std::list<Running>::iterator entry);
+    TConverterJob GiveBack(std::list<Running>::iterator entry);
     void Ended(TConverterChild* child);
     void Finish(TConverterJob& job, const TConverterRun& run);
     void CheckIdle();
@@ -118,9 +131,13 @@ private:
     std::deque<Queued> waiting_;
     std::list<Running> running_;
     TPathClaims claims_;
+    std::uint64_t nextSerial_ = 0;
     bool paused_ = false;
     bool cancelled_ = false;
     bool busy_ = false; // something was submitted since the last BecameIdle
     bool filling_ = false;
     bool fillAgain_ = false;
+    // Last: the steps still running are waited for before anything else of
+    // the pool goes.
+    TOffThreadSteps steps_{*this};
 };

@@ -2,20 +2,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 
 #include "system/Descriptor.h"
+#include "system/IdleThread.h"
 
 extern char** environ;
 
@@ -23,7 +21,6 @@ namespace sys {
 
 namespace {
 
-constexpr int kIdleNice = 19;
 constexpr std::size_t kErrorOutputLimit = 4096;
 
 // posix_spawn's attributes and file actions, released on every way out.
@@ -95,18 +92,13 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
 
     // posix_spawn has no attribute for the nice value, and refuses
     // SCHED_IDLE as a policy; on Linux both belong to a thread, and the
-    // child takes them from the thread that starts it. So a short-lived
-    // thread lowers its own priority and starts the child, and this thread
-    // keeps its own.
+    // child takes them from the thread that starts it: the program's idle
+    // thread starts it, and this thread keeps its own priority.
     pid_t pid = -1;
     int result = 0;
-    std::thread starter([&] {
-        const sched_param idle{};
-        ::sched_setscheduler(0, SCHED_IDLE, &idle);
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kIdleNice);
+    RunOnIdleThread([&] {
         result = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
     });
-    starter.join();
     if (result != 0) {
         startError_ = result;
         return false;

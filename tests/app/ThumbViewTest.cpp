@@ -388,9 +388,12 @@ protected:
     void DuringFirstConversion(std::function<void()> action)
     {
         QTimer::singleShot(0, [this, action] {
-            // Opening blocks until the waiting run holds the other end;
-            // closing lets it go on.
-            const int fd = ::open(gate.path().c_str(), O_WRONLY);
+            // Opening succeeds once the waiting run holds the other end (the
+            // run starts its converter through the event loop, which goes
+            // on meanwhile); closing lets it go on.
+            int fd = -1;
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return (fd = ::open(gate.path().c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, 60000));
             ::unlink(gate.path().c_str());
             if (fd >= 0)
                 ::close(fd);

@@ -5,6 +5,7 @@
 
 #include "BatchFixture.h"
 #include "batch/BatchRun.h"
+#include "batch/FenStatus.h"
 #include "conversion/ConverterPool.h"
 #include "conversion/StandInConverter.h"
 #include "support/TextFile.h"
@@ -257,7 +258,9 @@ TEST_F(BatchControl, CountsAndCaptionsFollowEachImage)
     std::vector<std::function<bool()>> steps;
     for (std::size_t conversion = 1; conversion <= 6; ++conversion) {
         steps.push_back([&, conversion] {
-            if (Started() != conversion)
+            // The window shows the counts it is told within 40 ms.
+            const tk::TLabel* done = conversion <= 3 ? FStatus->Label2 : FStatus->Label5;
+            if (Started() != conversion || done->Caption() != DoneText(FStatus->Processed()))
                 return false;
             seen.push_back({FStatus->GroupBox1->Caption(), FStatus->Label2->Caption(), FStatus->Label3->Caption(),
                             FStatus->GroupBox2->Caption(), FStatus->Label5->Caption(), FStatus->Label4->Caption(),

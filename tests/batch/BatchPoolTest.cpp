@@ -14,6 +14,7 @@
 
 #include "BatchFixture.h"
 #include "batch/BatchRun.h"
+#include "batch/FenStatus.h"
 #include "conversion/ConverterPool.h"
 #include "support/StandInScript.h"
 #include "support/TextFile.h"
@@ -165,14 +166,15 @@ TEST_F(BatchPool, RunsAsManyAtOnceAsItMayAndCountsEachEnd)
             return Let("p2.jpg");
         },
         [&] {
-            if (FStatus->Processed() != 1 || Count("start") != 4)
+            // The window shows the counts it is told within 40 ms.
+            if (FStatus->Processed() != 1 || Count("start") != 4 || FStatus->Label2->Caption() != DoneText(1))
                 return false;
             countsSeen.push_back({FStatus->Processed(), FStatus->Label3->Caption()});
             return true;
         },
         LetAllOnce(4),
         [&] {
-            if (FStatus->Processed() != 4)
+            if (FStatus->Processed() != 4 || FStatus->Label2->Caption() != DoneText(4))
                 return false;
             countsSeen.push_back({FStatus->Processed(), FStatus->Label3->Caption()});
             return true;

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include "BatchFixture.h"
@@ -32,6 +33,28 @@ TEST_F(ProgressWindow, StartsInItsDesignState)
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
     EXPECT_GE(window->width(), 243);
     EXPECT_GE(window->height(), 336);
+}
+
+// Converters end hundreds of times a second: the counts show at most 25
+// times a second, the last ones told always, at the latest when the pass
+// finishes.
+TEST_F(ProgressWindow, CountsThatComeTogetherShowTheLastOneTold)
+{
+    FStatus->BeginRun();
+    FStatus->BeginPass(TPass::LargeImages, 100);
+    for (int done = 1; done <= 50; ++done)
+        FStatus->ShowImageDone(TPass::LargeImages, done, 100 - done);
+    EXPECT_EQ(FStatus->Processed(), 50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Text(FStatus->Label2) == DoneText(50); }, 60000));
+    EXPECT_EQ(Text(FStatus->Label3), RemainingText(50));
+    EXPECT_EQ(FStatus->ProgressBar1->Position(), 50);
+
+    for (int done = 51; done <= 99; ++done)
+        FStatus->ShowImageDone(TPass::LargeImages, done, 100 - done);
+    FStatus->FinishPass(TPass::LargeImages);
+    EXPECT_EQ(Text(FStatus->Label2), DoneText(99));
+    EXPECT_EQ(Text(FStatus->Label3), RemainingText(1));
+    FStatus->EndRun();
 }
 
 TEST_F(ProgressWindow, PassDisplayRunsFromBegunToFinishedAndARunStartsAtZero)

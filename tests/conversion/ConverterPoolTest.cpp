@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "conversion/StandInConverter.h"
 #include "support/TempFolder.h"
@@ -49,7 +53,7 @@ protected:
         job.memoryNeed = memory;
         job.beforeStart = [this, id] {
             started.push_back(id);
-            return std::string();
+            return TStartAnswer::Start();
         };
         job.done = [this, id](const TConverterRun& run) {
             EXPECT_TRUE(run.Succeeded()) << id << ": " << run.reason;
@@ -61,11 +65,31 @@ protected:
     }
 
     // Lets the converter of job `id` go on (it must have started) and
-    // processes events until it has ended.
+    // processes events until it has ended. Every converter started so far
+    // has first noted its start: at idle priority on a busy machine, one
+    // may be slow to, and would seem never to have run beside the others.
     void Release(int id)
     {
+        WaitForStartsNoted();
         gates.at(id)->Release();
         WaitForEnds(ended.size() + 1);
+    }
+    void WaitForStartsNoted() const
+    {
+        const auto noted = [this] {
+            const std::vector<std::string> lines = Lines();
+            return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                       return line.starts_with("start");
+                   })) >= started.size();
+        };
+        // A guard against a test that would hang, not a timing.
+        for (int tries = 0; !noted(); ++tries) {
+            if (tries == 12000) {
+                ADD_FAILURE() << "a converter never noted its start";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     void WaitForEnds(std::size_t count)
     {
@@ -265,7 +289,7 @@ TEST_F(ConverterPoolTest, MemoryBudgetLimitsHowManyRunAndOneTooLargeRunsAlone)
             TConverterJob job = Job(static_cast<int>(id), false, {}, c.needs[id]);
             job.beforeStart = [&] {
                 most = std::max(most, pool.InFlight());
-                return std::string();
+                return TStartAnswer::Start();
             };
             pool.Submit(std::move(job));
         }
@@ -281,7 +305,7 @@ TEST_F(ConverterPoolTest, JobThatCannotStartEndsWithItsReason)
     TConverterPool pool(2, [] { return UINT64_MAX; });
     std::vector<TConverterRun> runs;
     TConverterJob refused = Job(0, false);
-    refused.beforeStart = [] { return std::string("la copie de l'original a échoué"); };
+    refused.beforeStart = [] { return TStartAnswer::Refused("la copie de l'original a échoué"); };
     refused.done = [&](const TConverterRun& run) { runs.push_back(run); };
     pool.Submit(std::move(refused));
     TConverterJob missing = Job(1, false);
@@ -296,6 +320,143 @@ TEST_F(ConverterPoolTest, JobThatCannotStartEndsWithItsReason)
     EXPECT_FALSE(runs[1].started);
     EXPECT_NE(runs[1].reason.find("ne démarre pas"), std::string::npos) << runs[1].reason;
     EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(ConverterPoolTest, JobThatNeedsNoConverterEndsAsNotNeededAndNotAsAFailure)
+{
+    TConverterPool pool(2, [] { return UINT64_MAX; });
+    std::vector<TConverterRun> runs;
+    TConverterJob done = Job(0, false);
+    done.beforeStart = [] { return TStartAnswer::NothingToConvert(); };
+    done.done = [&](const TConverterRun& run) { runs.push_back(run); };
+    pool.Submit(std::move(done));
+    pool.WaitUntilIdle();
+
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].needed);
+    EXPECT_FALSE(runs[0].started);
+    EXPECT_TRUE(runs[0].reason.empty()) << runs[0].reason;
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(pool.InFlight(), 0);
+}
+
+// A step of a job's start that waits for the disk (a backup's flushes) runs
+// on a worker thread, which the test holds at a gate of its own.
+class OffThreadStepTest : public ConverterPoolTest {
+protected:
+    // Job `id`, whose start first runs a step held at the gate; the step
+    // answers `refusal`.
+    TConverterJob SteppedJob(int id, std::string refusal = {})
+    {
+        TConverterJob job = Job(id, false);
+        job.beforeStart = [this, id, refusal] {
+            started.push_back(id);
+            return TStartAnswer::Start([this, refusal] {
+                stepThread = std::this_thread::get_id();
+                gate.wait();
+                stepReturned = true;
+                return refusal;
+            });
+        };
+        return job;
+    }
+    bool Ran(int id) const
+    {
+        const std::vector<std::string> lines = Lines();
+        return std::find(lines.begin(), lines.end(), "start " + std::to_string(id)) != lines.end();
+    }
+
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    std::thread::id stepThread;
+    std::atomic<bool> stepReturned = false;
+};
+
+TEST_F(OffThreadStepTest, ItsConverterStartsOnlyOnceTheStepHasReturnedAndOthersGoOnMeanwhile)
+{
+    TConverterPool pool(2, [] { return UINT64_MAX; });
+    pool.Submit(SteppedJob(0));
+    pool.Submit(Job(1, false));
+    // The step holds its job's place; the other job runs to its end.
+    EXPECT_EQ(pool.InFlight(), 2);
+    WaitForEnds(1);
+    EXPECT_EQ(ended, (std::vector<int>{1}));
+    EXPECT_FALSE(Ran(0));
+
+    open.set_value();
+    WaitForEnds(2);
+    EXPECT_EQ(ended, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(Ran(0));
+    EXPECT_NE(stepThread, std::this_thread::get_id());
+    EXPECT_TRUE(pool.Idle());
+}
+
+TEST_F(OffThreadStepTest, AStepThatRefusesEndsTheJobWithItsReasonAndNoConverter)
+{
+    TConverterPool pool(1, [] { return UINT64_MAX; });
+    std::vector<TConverterRun> runs;
+    TConverterJob job = SteppedJob(0, "copie de l'original impossible : No space left on device");
+    job.done = [&](const TConverterRun& run) { runs.push_back(run); };
+    pool.Submit(std::move(job));
+    pool.Submit(Job(1, false));
+    open.set_value();
+    WaitForEnds(1);
+
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].started);
+    EXPECT_TRUE(runs[0].needed);
+    EXPECT_EQ(runs[0].reason, "copie de l'original impossible : No space left on device");
+    EXPECT_FALSE(Ran(0));
+    EXPECT_TRUE(Ran(1)) << "its place goes to the next job";
+}
+
+// As a converter under way at Cancel or at Pause ends as it would, a job
+// whose step was under way goes on to its end: the step did its part.
+TEST_F(OffThreadStepTest, CancelledOrPausedDuringTheStepTheJobGoesOnAndNothingAfterIt)
+{
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "paused");
+        const int first = cancel ? 0 : 10;
+        ended.clear();
+        std::promise<void> reopened;
+        open = std::move(reopened);
+        gate = open.get_future().share();
+        TConverterPool pool(2, [] { return UINT64_MAX; });
+        pool.Submit(SteppedJob(first));
+        pool.Submit(Job(first + 1, true));
+        pool.Submit(Job(first + 2, false));
+        if (cancel)
+            pool.Cancel();
+        else
+            pool.SetPaused(true);
+        open.set_value();
+        WaitForEnds(1);
+        EXPECT_EQ(ended, (std::vector<int>{first}));
+        EXPECT_TRUE(Ran(first));
+        Release(first + 1);
+        EXPECT_FALSE(Ran(first + 2));
+        EXPECT_EQ(pool.InFlight(), 0);
+        pool.Cancel();
+    }
+}
+
+TEST_F(OffThreadStepTest, APoolThatGoesWaitsForItsStepsFirst)
+{
+    std::thread opener;
+    {
+        TConverterPool pool(1, [] { return UINT64_MAX; });
+        TConverterJob job = SteppedJob(0);
+        job.done = [](const TConverterRun&) { ADD_FAILURE() << "the pool went before the job could end"; };
+        pool.Submit(std::move(job));
+        // Opened while the pool is going.
+        opener = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            open.set_value();
+        });
+    }
+    opener.join();
+    EXPECT_TRUE(stepReturned);
+    EXPECT_FALSE(Ran(0));
 }
 
 } // namespace
