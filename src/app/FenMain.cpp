@@ -282,8 +282,7 @@ void TFMain::StartScan()
         ScruteDossier1->SousDossier = false;
     ScruteDossier1->Dossier = QFile::encodeName(folder).toStdString();
     // What runs make is left out by the prefixes as they stand now.
-    if (config_)
-        scanSettings_ = RunSettingsOf(*config_);
+    scanSettings_ = RunSettingsOf(*config_);
     {
         const TPreviewRemovals removals;
         ListView1->Clear();

@@ -162,8 +162,8 @@ bool IsAscii(std::string_view name)
 
 // The key from the characters a name counts as (code points, or the bytes
 // of an ASCII name).
-template <class Folded>
-std::string KeyOfFolded(const Folded& folded)
+template <class Chars>
+std::string KeyOfFolded(const Chars& folded)
 {
     std::string key;
     key.reserve(folded.size() + 4);
