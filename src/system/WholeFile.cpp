@@ -281,7 +281,8 @@ int WholeFile::PlaceNew()
 // through FUSE), the name is taken first by an empty file of our own, made
 // with O_EXCL, which only a name still free allows; the whole file is then
 // renamed over it. A power cut in between leaves that empty file, which
-// holds nothing and is taken over by the next placement.
+// holds nothing and is taken over by the next placement; a rename that fails
+// takes it away again, so that the name is as free as it was.
 int WholeFile::PlaceOverPlaceholder()
 {
     const Descriptor placeholder(
@@ -291,14 +292,17 @@ int WholeFile::PlaceOverPlaceholder()
     struct stat own {};
     if (::fstat(placeholder.fd(), &own) != 0)
         return errno;
-    return RenameOverEmptyFile(own.st_ino);
+    const int error = RenameOverEmptyFile(own.st_ino);
+    if (error != 0 && !hiddenName_.empty() && EmptyFileAt(name_, own.st_ino))
+        ::unlinkat(folder_.fd(), name_.c_str(), 0);
+    return error;
 }
 
-bool WholeFile::EmptyFileAt(const std::string& name) const
+bool WholeFile::EmptyFileAt(const std::string& name, std::optional<ino_t> inode) const
 {
     struct stat info {};
     return ::fstatat(folder_.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-        info.st_size == 0;
+        info.st_size == 0 && (!inode || info.st_ino == *inode);
 }
 
 int WholeFile::RenameOverEmptyFile(std::optional<ino_t> placeholder)

@@ -65,7 +65,8 @@ private:
     [[nodiscard]] int GiveHiddenName();
     [[nodiscard]] int FlushFolder() const;
     [[nodiscard]] int PlaceOverPlaceholder();
-    bool EmptyFileAt(const std::string& name) const;
+    // An empty regular file at the name (that very file, when inode is given).
+    bool EmptyFileAt(const std::string& name, std::optional<ino_t> inode = std::nullopt) const;
     [[nodiscard]] int RenameOverEmptyFile(std::optional<ino_t> placeholder);
     void Placed();
 

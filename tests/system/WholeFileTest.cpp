@@ -184,6 +184,23 @@ TEST_P(WholeFileTest, PlaceNewTakesOverAnEmptyFileOnly)
     });
 }
 
+// A placement whose last rename fails (here its file has gone from under
+// it) leaves the name as free as it found it: on a memory card, not even
+// the empty file that held the name meanwhile.
+TEST_P(WholeFileTest, PlaceNewThatFailsLeavesTheNameFree)
+{
+    if (GetParam() == Files::Unnamed)
+        GTEST_SKIP() << "an unnamed file has no name to lose";
+    Run([&] {
+        sys::WholeFile file;
+        ASSERT_EQ(file.Create(photo), 0);
+        ASSERT_EQ(file.Write(BytesOf("lost meanwhile")), 0);
+        ASSERT_EQ(::unlink(file.HiddenPath().c_str()), 0);
+        EXPECT_NE(file.PlaceNew(), 0);
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{});
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, WholeFileTest, testing::Values(Files::Unnamed, Files::Named, Files::MemoryCard),
                          [](const testing::TestParamInfo<Files>& info) {
                              return info.param == Files::Unnamed ? std::string("Unnamed")
