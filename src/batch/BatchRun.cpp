@@ -104,12 +104,11 @@ struct TBatchRun::Failure {
     auto operator<=>(const Failure& other) const { return std::tie(pass, row) <=> std::tie(other.pass, other.row); }
 };
 
-TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath,
+TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings,
                      TConverterService& converters)
     : rows_(std::move(rows)),
       root_(std::move(root)),
       request_(std::move(settings)),
-      converterPath_(std::move(converterPath)),
       converters_(converters),
       rootFolder_(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
       rootError_(errno),
@@ -261,7 +260,7 @@ TConverterJob TBatchRun::LargeImageJob(std::size_t index)
     const std::string passed = sys::ChildProcess::PassedFolderPath();
 
     TConverterJob job;
-    job.program = converterPath_;
+    job.program = converters_.Program();
     // The converter reaches the image's folder through the descriptor the
     // row opens just before it starts. A result of another name must be a
     // new file: nothing that appears there meanwhile is replaced.
@@ -437,7 +436,7 @@ TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
     const std::string output = row.Folder + kThumbnailFolderName + "/" + name;
 
     TConverterJob job;
-    job.program = converterPath_;
+    job.program = converters_.Program();
     // The converter reads through the image folder's descriptor and writes
     // through the thumbnail folder's, which the row opens just before it
     // starts: a link planted in either's place later sends nothing

@@ -57,8 +57,7 @@ struct TRunOutcome {
 class TBatchRun : public QObject {
     Q_OBJECT
 public:
-    TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath,
-              TConverterService& converters);
+    TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, TConverterService& converters);
     ~TBatchRun() override;
 
     void Start(bool paused);
@@ -105,7 +104,6 @@ private:
     // What the run was asked to do, taken once as it is made: the window
     // cannot change it while the run goes on.
     const TRunSettings request_;
-    const std::string converterPath_;
     TConverterService& converters_;
     const sys::Descriptor rootFolder_;
     const int rootError_;
