@@ -110,8 +110,6 @@ TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings
       root_(std::move(root)),
       request_(std::move(settings)),
       converters_(converters),
-      rootFolder_(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-      rootError_(errno),
       total_(static_cast<int>(rows_.size())),
       folderList_(MakeFolderList(rows_)),
       alreadyDone_(rows_.size(), 0),
@@ -294,8 +292,7 @@ TStartAnswer TBatchRun::StartLargeImage(std::size_t index, const std::shared_ptr
     const std::string outputName = LargeImageOutput(row.FileName, request_.large.format);
     const std::string backupName = request_.backupPrefix + row.FileName;
     const bool removesSource = RemovesSource(row.FileName, request_.large.format);
-    errno = rootError_;
-    if (std::string fault = work->hold.Reach(rootFolder_.fd(), root_, row.Folder); !fault.empty())
+    if (std::string fault = work->hold.Reach(root_, row.Folder); !fault.empty())
         return work->Refuse(std::move(fault));
     if (std::string fault = work->hold.Hold(row.FileName); !fault.empty())
         return work->Refuse(std::move(fault));
@@ -377,9 +374,7 @@ void TBatchRun::MakeThumbnailFolders()
     // One level only, in every folder that holds a listed image; a folder
     // that is there already is used as it is, once it proves a real folder.
     for (const std::string& folder : folderList_) {
-        errno = rootError_;
-        const sys::Descriptor at =
-            rootFolder_.fd() < 0 ? sys::Descriptor() : sys::OpenFolderBeneath(rootFolder_.fd(), root_, folder);
+        const sys::Descriptor at = root_.Open(folder);
         if (at.fd() < 0)
             continue; // each row of the folder says why
         if (::mkdirat(at.fd(), kThumbnailFolderName, 0777) == 0)
@@ -395,8 +390,7 @@ void TBatchRun::FindLeftovers()
 {
     leftovers_.clear();
     for (const std::string& folder : folderList_) {
-        const sys::Descriptor at =
-            rootFolder_.fd() < 0 ? sys::Descriptor() : sys::OpenFolderBeneath(rootFolder_.fd(), root_, folder);
+        const sys::Descriptor at = root_.Open(folder);
         if (at.fd() < 0)
             continue;
         std::string listed = sys::PathThrough(at.fd());
@@ -477,8 +471,7 @@ std::string TBatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vec
         WithExtension(request_.thumbnailPrefix + row.FileName, ExtensionOf(request_.thumbnails.format));
     if (const auto fault = thumbnailFolderFaults_.find(row.Folder); fault != thumbnailFolderFaults_.end())
         return fault->second;
-    errno = rootError_;
-    if (std::string fault = work.hold.Reach(rootFolder_.fd(), root_, row.Folder); !fault.empty())
+    if (std::string fault = work.hold.Reach(root_, row.Folder); !fault.empty())
         return fault;
     sys::Descriptor thumbnails = sys::OpenRealFolderAt(work.hold.Folder(), kThumbnailFolderName);
     if (thumbnails.fd() < 0)

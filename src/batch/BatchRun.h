@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "batch/Pass.h"
+#include "batch/RunRoot.h"
 #include "config/RunSettings.h"
 #include "conversion/StartAnswer.h"
 #include "system/Descriptor.h"
@@ -100,13 +101,11 @@ private:
     void MakeOutcome(bool completed);
 
     const std::vector<TBatchRow> rows_;
-    const std::string root_;
+    const TRunRoot root_;
     // What the run was asked to do, taken once as it is made: the window
     // cannot change it while the run goes on.
     const TRunSettings request_;
     TConverterService& converters_;
-    const sys::Descriptor rootFolder_;
-    const int rootError_;
     const int total_;
     // Each folder of the list once, for the thumbnail folders.
     const std::vector<std::string> folderList_;
