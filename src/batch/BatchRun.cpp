@@ -101,7 +101,8 @@ struct TBatchRun::Failure {
     std::size_t row;
     std::string path;
     std::string reason;
-    auto operator<=>(const Failure& other) const { return std::tie(pass, row) <=> std::tie(other.pass, other.row); }
+    // Row by row, each row's passes in turn: the order of the lines.
+    auto operator<=>(const Failure& other) const { return std::tie(row, pass) <=> std::tie(other.row, other.pass); }
 };
 
 TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings,
