@@ -664,4 +664,23 @@ TEST_F(BatchRun, EveryImageFailedInEitherPassIsNamedAndNoneCountedConverted)
         << text.toStdString();
 }
 
+// The folder the images were found in is gone since the scan: every image
+// of each pass names it, and nothing is written anywhere.
+TEST_F(BatchRun, AChosenFolderGoneSinceTheScanIsNamedForEveryImage)
+{
+    photos.folder("chosen");
+    Jpeg("chosen/a.jpg", 200, 100);
+    Jpeg("chosen/b.jpg", 120, 100);
+    ListFile("chosen/a.jpg");
+    ListFile("chosen/b.jpg");
+    root = photos / "chosen";
+    std::filesystem::rename(photos / "chosen", photos / "moved");
+    const std::map<std::string, Bytes> before = ContentsOf(photos.path());
+    Traiter();
+    EXPECT_EQ(ContentsOf(photos.path()), before);
+    ASSERT_EQ(ErrorTexts().size(), 1u);
+    const QString gone = QStringLiteral("le dossier « %1 » n'existe plus").arg(QString::fromStdString(root));
+    EXPECT_EQ(ErrorTexts()[0].count(gone), 4) << ErrorTexts()[0].toStdString();
+}
+
 } // namespace
