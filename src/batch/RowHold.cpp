@@ -25,7 +25,6 @@ std::string FolderFault(const std::string& folder, int error)
 
 std::string TRowHold::Reach(const TRunRoot& root, const std::string& folder)
 {
-    folderName_ = folder;
     if (!root.Opened())
         return FolderFault(root.Path(), root.Error());
     folder_ = root.Open(folder);

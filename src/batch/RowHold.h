@@ -33,7 +33,6 @@ public:
 private:
     sys::Descriptor folder_;
     sys::Descriptor lock_;
-    std::string folderName_;
     struct stat held_ {};
     bool heldElsewhere_ = false;
 };
