@@ -443,8 +443,8 @@ TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
     job.writes = {output};
     job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
     const auto work = std::make_shared<RowWork>();
-    job.beforeStart = [this, index, work, folders = job.passedFolders] {
-        if (std::string refusal = StartThumbnail(index, *work, *folders); !refusal.empty())
+    job.beforeStart = [this, index, name, work, folders = job.passedFolders] {
+        if (std::string refusal = StartThumbnail(index, name, *work, *folders); !refusal.empty())
             return work->Refuse(std::move(refusal));
         return work->Answer();
     };
@@ -465,11 +465,10 @@ TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
     return job;
 }
 
-std::string TBatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders)
+std::string TBatchRun::StartThumbnail(std::size_t index, const std::string& name, RowWork& work,
+                                      std::vector<sys::Descriptor>& folders)
 {
     const TBatchRow& row = rows_[index];
-    const std::string name =
-        WithExtension(request_.thumbnailPrefix + row.FileName, ExtensionOf(request_.thumbnails.format));
     if (const auto fault = thumbnailFolderFaults_.find(row.Folder); fault != thumbnailFolderFaults_.end())
         return fault->second;
     if (std::string fault = work.hold.Reach(root_, row.Folder); !fault.empty())

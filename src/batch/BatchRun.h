@@ -91,7 +91,9 @@ private:
     TConverterJob ThumbnailJob(std::size_t index);
     TStartAnswer StartLargeImage(std::size_t index, const std::shared_ptr<RowWork>& work);
     std::string FinishLargeImage(std::size_t index, RowWork& work, bool succeeded, const std::string& reason);
-    std::string StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders);
+    // Before the converter of the row's thumbnail `name` starts.
+    std::string StartThumbnail(std::size_t index, const std::string& name, RowWork& work,
+                               std::vector<sys::Descriptor>& folders);
     std::string RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName);
     void MakeThumbnailFolders();
     void FindLeftovers();
