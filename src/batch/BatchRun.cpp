@@ -534,15 +534,16 @@ void TBatchRun::MakeOutcome(bool completed)
 
 std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
 {
-    std::vector<std::string> folders;
-    folders.reserve(rows.size());
+    // Each folder once before the caseless order, which lowers both sides
+    // of every comparison: a list has many rows and few folders.
+    std::set<std::string> distinct;
     for (const TBatchRow& row : rows)
-        folders.push_back(row.Folder);
+        distinct.insert(row.Folder);
+    std::vector<std::string> folders(distinct.begin(), distinct.end());
     const auto caseless = [](const std::string& a, const std::string& b) {
         const std::string la = sys::AsciiLower(a), lb = sys::AsciiLower(b);
         return la != lb ? la < lb : a < b;
     };
     std::sort(folders.begin(), folders.end(), caseless);
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     return folders;
 }
