@@ -507,7 +507,6 @@ void TBatchRun::MakeOutcome(bool completed)
     outcome_.completed = completed;
     outcome_.duration = std::chrono::steady_clock::now() - started_;
     outcome_.conversionFailures = static_cast<int>(failures_.size());
-    outcome_.heldElsewhere = static_cast<int>(heldElsewhere_.size());
     std::sort(failures_.begin(), failures_.end());
     const int passes = static_cast<int>(passes_.size());
     // Each image once: converted, found done, left to another instance, or
@@ -523,7 +522,9 @@ void TBatchRun::MakeOutcome(bool completed)
         }
         if (!line.isEmpty())
             outcome_.failedImages << line;
-        else if (heldElsewhere_.contains(row) || passesEnded_[row] < passes)
+        else if (heldElsewhere_.contains(row))
+            ++outcome_.heldElsewhere;
+        else if (passesEnded_[row] < passes)
             continue;
         else if (alreadyDone_[row] == passes)
             ++outcome_.alreadyDone;
