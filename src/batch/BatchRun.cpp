@@ -101,18 +101,16 @@ struct TBatchRun::Failure {
     std::size_t row;
     std::string path;
     std::string reason;
-    auto operator<=>(const Failure& other) const { return std::tie(pass, row) <=> std::tie(other.pass, other.row); }
+    // Row by row, each row's passes in turn: the order of the lines.
+    auto operator<=>(const Failure& other) const { return std::tie(row, pass) <=> std::tie(other.row, other.pass); }
 };
 
-TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath,
+TBatchRun::TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings,
                      TConverterService& converters)
     : rows_(std::move(rows)),
       root_(std::move(root)),
       request_(std::move(settings)),
-      converterPath_(std::move(converterPath)),
       converters_(converters),
-      rootFolder_(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-      rootError_(errno),
       total_(static_cast<int>(rows_.size())),
       folderList_(MakeFolderList(rows_)),
       alreadyDone_(rows_.size(), 0),
@@ -261,7 +259,7 @@ TConverterJob TBatchRun::LargeImageJob(std::size_t index)
     const std::string passed = sys::ChildProcess::PassedFolderPath();
 
     TConverterJob job;
-    job.program = converterPath_;
+    job.program = converters_.Program();
     // The converter reaches the image's folder through the descriptor the
     // row opens just before it starts. A result of another name must be a
     // new file: nothing that appears there meanwhile is replaced.
@@ -295,8 +293,7 @@ TStartAnswer TBatchRun::StartLargeImage(std::size_t index, const std::shared_ptr
     const std::string outputName = LargeImageOutput(row.FileName, request_.large.format);
     const std::string backupName = request_.backupPrefix + row.FileName;
     const bool removesSource = RemovesSource(row.FileName, request_.large.format);
-    errno = rootError_;
-    if (std::string fault = work->hold.Reach(rootFolder_.fd(), root_, row.Folder); !fault.empty())
+    if (std::string fault = work->hold.Reach(root_, row.Folder); !fault.empty())
         return work->Refuse(std::move(fault));
     if (std::string fault = work->hold.Hold(row.FileName); !fault.empty())
         return work->Refuse(std::move(fault));
@@ -378,9 +375,7 @@ void TBatchRun::MakeThumbnailFolders()
     // One level only, in every folder that holds a listed image; a folder
     // that is there already is used as it is, once it proves a real folder.
     for (const std::string& folder : folderList_) {
-        errno = rootError_;
-        const sys::Descriptor at =
-            rootFolder_.fd() < 0 ? sys::Descriptor() : sys::OpenFolderBeneath(rootFolder_.fd(), root_, folder);
+        const sys::Descriptor at = root_.Open(folder);
         if (at.fd() < 0)
             continue; // each row of the folder says why
         if (::mkdirat(at.fd(), kThumbnailFolderName, 0777) == 0)
@@ -396,8 +391,7 @@ void TBatchRun::FindLeftovers()
 {
     leftovers_.clear();
     for (const std::string& folder : folderList_) {
-        const sys::Descriptor at =
-            rootFolder_.fd() < 0 ? sys::Descriptor() : sys::OpenFolderBeneath(rootFolder_.fd(), root_, folder);
+        const sys::Descriptor at = root_.Open(folder);
         if (at.fd() < 0)
             continue;
         std::string listed = sys::PathThrough(at.fd());
@@ -437,7 +431,7 @@ TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
     const std::string output = row.Folder + kThumbnailFolderName + "/" + name;
 
     TConverterJob job;
-    job.program = converterPath_;
+    job.program = converters_.Program();
     // The converter reads through the image folder's descriptor and writes
     // through the thumbnail folder's, which the row opens just before it
     // starts: a link planted in either's place later sends nothing
@@ -449,8 +443,8 @@ TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
     job.writes = {output};
     job.passedFolders = std::make_shared<std::vector<sys::Descriptor>>();
     const auto work = std::make_shared<RowWork>();
-    job.beforeStart = [this, index, work, folders = job.passedFolders] {
-        if (std::string refusal = StartThumbnail(index, *work, *folders); !refusal.empty())
+    job.beforeStart = [this, index, name, work, folders = job.passedFolders] {
+        if (std::string refusal = StartThumbnail(index, name, *work, *folders); !refusal.empty())
             return work->Refuse(std::move(refusal));
         return work->Answer();
     };
@@ -471,15 +465,13 @@ TConverterJob TBatchRun::ThumbnailJob(std::size_t index)
     return job;
 }
 
-std::string TBatchRun::StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders)
+std::string TBatchRun::StartThumbnail(std::size_t index, const std::string& name, RowWork& work,
+                                      std::vector<sys::Descriptor>& folders)
 {
     const TBatchRow& row = rows_[index];
-    const std::string name =
-        WithExtension(request_.thumbnailPrefix + row.FileName, ExtensionOf(request_.thumbnails.format));
     if (const auto fault = thumbnailFolderFaults_.find(row.Folder); fault != thumbnailFolderFaults_.end())
         return fault->second;
-    errno = rootError_;
-    if (std::string fault = work.hold.Reach(rootFolder_.fd(), root_, row.Folder); !fault.empty())
+    if (std::string fault = work.hold.Reach(root_, row.Folder); !fault.empty())
         return fault;
     sys::Descriptor thumbnails = sys::OpenRealFolderAt(work.hold.Folder(), kThumbnailFolderName);
     if (thumbnails.fd() < 0)
@@ -515,7 +507,6 @@ void TBatchRun::MakeOutcome(bool completed)
     outcome_.completed = completed;
     outcome_.duration = std::chrono::steady_clock::now() - started_;
     outcome_.conversionFailures = static_cast<int>(failures_.size());
-    outcome_.heldElsewhere = static_cast<int>(heldElsewhere_.size());
     std::sort(failures_.begin(), failures_.end());
     const int passes = static_cast<int>(passes_.size());
     // Each image once: converted, found done, left to another instance, or
@@ -531,7 +522,9 @@ void TBatchRun::MakeOutcome(bool completed)
         }
         if (!line.isEmpty())
             outcome_.failedImages << line;
-        else if (heldElsewhere_.contains(row) || passesEnded_[row] < passes)
+        else if (heldElsewhere_.contains(row))
+            ++outcome_.heldElsewhere;
+        else if (passesEnded_[row] < passes)
             continue;
         else if (alreadyDone_[row] == passes)
             ++outcome_.alreadyDone;
@@ -542,15 +535,16 @@ void TBatchRun::MakeOutcome(bool completed)
 
 std::vector<std::string> MakeFolderList(const std::vector<TBatchRow>& rows)
 {
-    std::vector<std::string> folders;
-    folders.reserve(rows.size());
+    // Each folder once before the caseless order, which lowers both sides
+    // of every comparison: a list has many rows and few folders.
+    std::set<std::string> distinct;
     for (const TBatchRow& row : rows)
-        folders.push_back(row.Folder);
+        distinct.insert(row.Folder);
+    std::vector<std::string> folders(distinct.begin(), distinct.end());
     const auto caseless = [](const std::string& a, const std::string& b) {
         const std::string la = sys::AsciiLower(a), lb = sys::AsciiLower(b);
         return la != lb ? la < lb : a < b;
     };
     std::sort(folders.begin(), folders.end(), caseless);
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     return folders;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "batch/Pass.h"
+#include "batch/RunRoot.h"
 #include "config/RunSettings.h"
 #include "conversion/StartAnswer.h"
 #include "system/Descriptor.h"
@@ -57,8 +58,7 @@ struct TRunOutcome {
 class TBatchRun : public QObject {
     Q_OBJECT
 public:
-    TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, std::string converterPath,
-              TConverterService& converters);
+    TBatchRun(std::vector<TBatchRow> rows, std::string root, TRunSettings settings, TConverterService& converters);
     ~TBatchRun() override;
 
     void Start(bool paused);
@@ -91,7 +91,9 @@ private:
     TConverterJob ThumbnailJob(std::size_t index);
     TStartAnswer StartLargeImage(std::size_t index, const std::shared_ptr<RowWork>& work);
     std::string FinishLargeImage(std::size_t index, RowWork& work, bool succeeded, const std::string& reason);
-    std::string StartThumbnail(std::size_t index, RowWork& work, std::vector<sys::Descriptor>& folders);
+    // Before the converter of the row's thumbnail `name` starts.
+    std::string StartThumbnail(std::size_t index, const std::string& name, RowWork& work,
+                               std::vector<sys::Descriptor>& folders);
     std::string RemoveReplacedSource(std::size_t index, RowWork& work, const std::string& outputName);
     void MakeThumbnailFolders();
     void FindLeftovers();
@@ -101,14 +103,11 @@ private:
     void MakeOutcome(bool completed);
 
     const std::vector<TBatchRow> rows_;
-    const std::string root_;
+    const TRunRoot root_;
     // What the run was asked to do, taken once as it is made: the window
     // cannot change it while the run goes on.
     const TRunSettings request_;
-    const std::string converterPath_;
     TConverterService& converters_;
-    const sys::Descriptor rootFolder_;
-    const int rootError_;
     const int total_;
     // Each folder of the list once, for the thumbnail folders.
     const std::vector<std::string> folderList_;

@@ -28,6 +28,12 @@ bool IsTheOriginal(const std::string& path, const RunMark& mark)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && imaging::MarkNamesFileState(mark, info);
 }
 
+// The picture's mark says pass 1 made it of the image `name`.
+bool LargeImageOf(const std::optional<RunMark>& mark, const std::string& name)
+{
+    return mark && mark->kind == RunMark::Kind::LargeImage && mark->from == name;
+}
+
 TRestoreResult Failed(std::string reason) { return {Outcome::Failed, std::move(reason)}; }
 
 std::string Reason(const std::string& what, int error) { return what + " : " + std::strerror(error); }
@@ -39,8 +45,7 @@ std::optional<std::string> ResultBeside(const TRowHold& hold, const std::string&
         const std::string result = WithExtension(name, extension);
         if (result == name)
             continue;
-        const std::optional<RunMark> mark = imaging::ReadRunMark(hold.At(result));
-        if (mark && mark->kind == RunMark::Kind::LargeImage && mark->from == name)
+        if (LargeImageOf(imaging::ReadRunMark(hold.At(result)), name))
             return result;
     }
     return std::nullopt;
@@ -78,14 +83,18 @@ TRestoreResult RestoreImage(TRowHold& hold, const std::string& name, const std::
     const std::string backup = backupPrefix + name;
     const bool present = sys::NameTaken(hold.At(name));
     const std::optional<RunMark> own = present ? imaging::ReadRunMark(hold.At(name)) : std::nullopt;
-    const bool inPlace = own && own->kind == RunMark::Kind::LargeImage && own->from == name;
+    const bool inPlace = LargeImageOf(own, name);
     const std::optional<std::string> beside = inPlace ? std::nullopt : ResultBeside(hold, name);
     if (!inPlace && !beside)
         return {};
     const std::string result = beside.value_or(name);
     if (std::string fault = hold.Hold(present ? name : result); !fault.empty())
         return Failed(fault);
-    const RunMark mark = inPlace ? *own : *imaging::ReadRunMark(hold.At(result));
+    // Read again once held: the result beside may have gone meanwhile.
+    const std::optional<RunMark> held = inPlace ? own : imaging::ReadRunMark(hold.At(result));
+    if (!LargeImageOf(held, name))
+        return {};
+    const RunMark& mark = *held;
 
     if (present && !inPlace) {
         // The original stands beside the run's result (a .jpeg or .tga, or

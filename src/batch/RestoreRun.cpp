@@ -14,6 +14,7 @@
 #include "batch/RestoreImage.h"
 #include "batch/RowHold.h"
 #include "batch/RunGate.h"
+#include "batch/RunRoot.h"
 #include "system/Descriptor.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -99,8 +100,7 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
     const int total = static_cast<int>(rows.size());
     progress.BeginPass(TPass::Restore, total);
 
-    const sys::Descriptor rootFolder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const int rootError = errno;
+    const TRunRoot rootFolder(root);
     Tally tally;
     int done = 0;
     // The folder of the images restored last, flushed once they are done.
@@ -118,9 +118,8 @@ void RestoreOriginals(std::vector<TBatchRow> rows, const std::string& root, cons
         if (Stopping(progress))
             break;
         TRowHold hold;
-        errno = rootError;
         TRestoreResult result;
-        if (std::string fault = hold.Reach(rootFolder.fd(), root, row.Folder); !fault.empty())
+        if (std::string fault = hold.Reach(rootFolder, row.Folder); !fault.empty())
             result = {Outcome::Failed, fault};
         else
             result = RestoreImage(hold, row.FileName, backupPrefix, thumbnailPrefix);

@@ -23,12 +23,11 @@ std::string FolderFault(const std::string& folder, int error)
 
 } // namespace
 
-std::string TRowHold::Reach(int root, const std::string& rootPath, const std::string& folder)
+std::string TRowHold::Reach(const TRunRoot& root, const std::string& folder)
 {
-    folderName_ = folder;
-    if (root < 0)
-        return FolderFault(rootPath, errno);
-    folder_ = sys::OpenFolderBeneath(root, rootPath, folder);
+    if (!root.Opened())
+        return FolderFault(root.Path(), root.Error());
+    folder_ = root.Open(folder);
     return folder_.fd() < 0 ? FolderFault(folder, errno) : std::string();
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "batch/RunRoot.h"
 #include "system/Descriptor.h"
 
 // A row's hold on its image for one conversion: its folder, reached from
@@ -12,9 +13,9 @@
 // lives (two instances never work on one image at once).
 class TRowHold {
 public:
-    // Reaches the row's folder from the open root. Empty when it is reached;
+    // Reaches the row's folder from the root. Empty when it is reached;
     // otherwise why not, naming the folder as the user knows it.
-    std::string Reach(int root, const std::string& rootPath, const std::string& folder);
+    std::string Reach(const TRunRoot& root, const std::string& folder);
     // Holds the file `name` of the folder reached. Empty when it is held;
     // otherwise why not (HeldElsewhere() tells whether another instance
     // holds it).
@@ -32,7 +33,6 @@ public:
 private:
     sys::Descriptor folder_;
     sys::Descriptor lock_;
-    std::string folderName_;
     struct stat held_ {};
     bool heldElsewhere_ = false;
 };

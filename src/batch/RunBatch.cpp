@@ -80,7 +80,7 @@ void RunBatch(std::vector<TBatchRow> rows, const std::string& root, const TRunSe
     }
     const TRunGate::Hold underWay(gate);
     const int images = static_cast<int>(rows.size());
-    TBatchRun run(std::move(rows), root, settings, converters.Program(), converters);
+    TBatchRun run(std::move(rows), root, settings, converters);
     {
         const ProgressFollowsRun follows(run, progress);
         disableCommands();

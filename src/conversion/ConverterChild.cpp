@@ -29,7 +29,8 @@ bool TConverterChild::Start(const std::string& programPath, const std::vector<st
 {
     child_.PassDescriptors(std::move(passedFolders));
     if (!child_.Start(programPath, arguments, true)) {
-        run_.reason = "le convertisseur ne démarre pas (" + std::string(std::strerror(child_.StartError())) + ")";
+        // The system's words last, where the French reasons put them in French.
+        run_.reason = "le convertisseur ne démarre pas : " + std::string(std::strerror(child_.StartError()));
         ended_ = true;
         return false;
     }

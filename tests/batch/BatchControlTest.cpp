@@ -609,7 +609,8 @@ TEST_F(BatchControl, FailuresAreReportedOnceAtTheEndWithTheConverterReason)
     UseConverter(tools / "nconvert");
     Traiter();
     ASSERT_EQ(ErrorTexts().size(), 1u);
-    EXPECT_TRUE(ErrorTexts()[0].contains("le convertisseur ne démarre pas")) << ErrorTexts()[0].toStdString();
+    EXPECT_TRUE(ErrorTexts()[0].contains("le convertisseur ne démarre pas : fichier ou dossier introuvable"))
+        << ErrorTexts()[0].toStdString();
 }
 
 TEST(FolderList, HoldsEachFolderOnceSortedWithoutRegardToCase)

@@ -640,4 +640,47 @@ TEST_F(BatchRun, TheBackupKeepsTheOriginalsModeAndTimes)
     EXPECT_EQ(backup.st_mtim.tv_sec, 1000000000);
 }
 
+// Images that fail in different passes: each is named with its own pass,
+// and none of them is counted as converted.
+TEST_F(BatchRun, EveryImageFailedInEitherPassIsNamedAndNoneCountedConverted)
+{
+    WriteBytes(photos / "a.jpg", kPhoto);
+    photos.folder("thumbnail");
+    WriteBytes(photos / "thumbnail/TN-a.png", kOtherPicture);
+    WriteBytes(photos / "b.jpeg", kPhoto);
+    WriteBytes(photos / "b.jpg", kOtherPicture);
+    ListFile("a.jpg");
+    ListFile("b.jpeg");
+    Traiter();
+    ASSERT_EQ(ErrorTexts().size(), 1u);
+    const QString text = ErrorTexts()[0];
+    EXPECT_TRUE(text.contains(QStringLiteral("0 image(s) convertie(s)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2 image(s) en échec"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(photos / "a.jpg") +
+                              QStringLiteral(" (vignette) : « TN-a.png » existe déjà et n'est pas remplacé")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(photos / "b.jpeg") +
+                              QStringLiteral(" (grande image) : « b.jpg » existe déjà et n'est pas remplacé")))
+        << text.toStdString();
+}
+
+// The folder the images were found in is gone since the scan: every image
+// of each pass names it, and nothing is written anywhere.
+TEST_F(BatchRun, AChosenFolderGoneSinceTheScanIsNamedForEveryImage)
+{
+    photos.folder("chosen");
+    Jpeg("chosen/a.jpg", 200, 100);
+    Jpeg("chosen/b.jpg", 120, 100);
+    ListFile("chosen/a.jpg");
+    ListFile("chosen/b.jpg");
+    root = photos / "chosen";
+    std::filesystem::rename(photos / "chosen", photos / "moved");
+    const std::map<std::string, Bytes> before = ContentsOf(photos.path());
+    Traiter();
+    EXPECT_EQ(ContentsOf(photos.path()), before);
+    ASSERT_EQ(ErrorTexts().size(), 1u);
+    const QString gone = QStringLiteral("le dossier « %1 » n'existe plus").arg(QString::fromStdString(root));
+    EXPECT_EQ(ErrorTexts()[0].count(gone), 4) << ErrorTexts()[0].toStdString();
+}
+
 } // namespace

@@ -126,6 +126,23 @@ TEST_F(SecondRun, LeavesAnImageAnotherInstanceHolds)
         << InformationTexts()[0].toStdString();
 }
 
+// Held by another instance in one pass and failed in the other, an image
+// is told once, as failed.
+TEST_F(SecondRun, AnImageHeldInOnePassAndFailedInTheOtherIsToldOnce)
+{
+    Jpeg("held.jpg", 200, 100);
+    converter::test::WriteBytes(photos / "thumbnail", Bytes{'x'});
+    const sys::Descriptor other(::open((photos / "held.jpg").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(other.fd(), LOCK_EX), 0);
+    ListAgain({"held.jpg"});
+    Traiter();
+    ASSERT_EQ(ErrorTexts().size(), 1u);
+    const QString text = ErrorTexts()[0];
+    EXPECT_TRUE(text.contains("held.jpg (vignette) : « thumbnail » n'est pas un dossier")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1 image(s) en échec")) << text.toStdString();
+    EXPECT_FALSE(text.contains("autre instance")) << text.toStdString();
+}
+
 // The folder of listed images is swapped for a link to another folder
 // holding files of the same names: nothing there is touched, and the rows
 // fail naming the folder.
