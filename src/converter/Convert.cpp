@@ -20,6 +20,7 @@
 #include "imaging/RunMark.h"
 #include "imaging/Sharpen.h"
 #include "imaging/ShrinkOnLoad.h"
+#include "system/PathParts.h"
 
 namespace converter {
 namespace {
@@ -74,13 +75,8 @@ Status Encode(const Options& options, const imaging::Image& image, const imaging
 imaging::RunMark MarkFor(imaging::RunMark::Kind kind, const std::string& path, const struct stat& source,
                          const imaging::Image& image)
 {
-    const std::size_t slash = path.rfind('/');
-    return {kind,
-            slash == std::string::npos ? path : path.substr(slash + 1),
-            static_cast<std::uint64_t>(source.st_size),
-            imaging::ModifiedNsOf(source),
-            image.width,
-            image.height};
+    return {kind,        sys::NameOf(path), static_cast<std::uint64_t>(source.st_size), imaging::ModifiedNsOf(source),
+            image.width, image.height};
 }
 
 // Takes the decoder's rows as they come into the picture to make, in the
