@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "converter/AtomicWrite.h"
+#include "imaging/DecodeAllocation.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
 #include "imaging/JpegEncoder.h"
@@ -114,11 +115,8 @@ public:
         }
         picture_ = {rows.width, rows.height};
         image_ = imaging::Image{rows.width, rows.height, rows.channels, {}};
-        try {
-            image_.pixels.resize(image_.stride() * rows.height);
-        } catch (const std::bad_alloc&) {
+        if (!imaging::AllocatePixels(image_))
             return imaging::NotEnoughMemory(rows.width, rows.height);
-        }
         return Status::Ok();
     }
 

@@ -288,8 +288,7 @@ public:
             out_.fullWidth = picture.stored.width;
             out_.fullHeight = picture.stored.height;
         }
-        std::vector<std::uint8_t*> rows;
-        if (!AllocateRows(image, rows))
+        if (!AllocatePixels(image))
             return NotEnoughMemory(image.width, image.height);
         return Status::Ok();
     }
