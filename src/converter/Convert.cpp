@@ -104,6 +104,7 @@ public:
         metadata_ = std::move(metadata);
         orientation_ = rows.orientation;
         stored_ = rows.stored;
+        rowBytes_ = std::size_t(rows.width) * rows.channels;
         target_ = TargetSize(options_, Upright(rows.stored, rows.orientation));
         const Size storedTarget = imaging::OrientationSwapsAxes(orientation_) ? Swapped(target_) : target_;
         resizing_ = rows.width != storedTarget.width || rows.height != storedTarget.height;
@@ -122,12 +123,11 @@ public:
 
     Status Rows(const std::uint8_t* rows, int count) override
     {
-        const std::size_t stride = std::size_t(rowWidth()) * image_.channels;
-        for (int i = 0; i < count; ++i, rows += stride) {
+        for (int i = 0; i < count; ++i, rows += rowBytes_) {
             if (resizing_)
                 resize_.AddRow(rows);
             else
-                std::memcpy(image_.row(next_++), rows, stride);
+                std::memcpy(image_.row(next_++), rows, rowBytes_);
         }
         return Status::Ok();
     }
@@ -140,14 +140,13 @@ public:
     Size stored() const { return stored_; }
 
 private:
-    int rowWidth() const { return resizing_ ? resize_.sourceWidth() : image_.width; }
-
     const Options& options_;
     Size& picture_;
     imaging::Metadata metadata_;
     int orientation_ = 1;
     Size stored_;
     Size target_;
+    std::size_t rowBytes_ = 0; // of each row the decoder hands over
     bool resizing_ = false;
     imaging::RowResize resize_;
     imaging::Image image_;
