@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "converter/AtomicWrite.h"
+#include "imaging/DecodeAllocation.h"
 #include "imaging/FitSize.h"
 #include "imaging/ImageReader.h"
 #include "imaging/JpegEncoder.h"
@@ -20,6 +21,7 @@
 #include "imaging/RunMark.h"
 #include "imaging/Sharpen.h"
 #include "imaging/ShrinkOnLoad.h"
+#include "system/PathParts.h"
 
 namespace converter {
 namespace {
@@ -74,13 +76,8 @@ Status Encode(const Options& options, const imaging::Image& image, const imaging
 imaging::RunMark MarkFor(imaging::RunMark::Kind kind, const std::string& path, const struct stat& source,
                          const imaging::Image& image)
 {
-    const std::size_t slash = path.rfind('/');
-    return {kind,
-            slash == std::string::npos ? path : path.substr(slash + 1),
-            static_cast<std::uint64_t>(source.st_size),
-            imaging::ModifiedNsOf(source),
-            image.width,
-            image.height};
+    return {kind,        sys::NameOf(path), static_cast<std::uint64_t>(source.st_size), imaging::ModifiedNsOf(source),
+            image.width, image.height};
 }
 
 // Takes the decoder's rows as they come into the picture to make, in the
@@ -107,6 +104,7 @@ public:
         metadata_ = std::move(metadata);
         orientation_ = rows.orientation;
         stored_ = rows.stored;
+        rowBytes_ = std::size_t(rows.width) * rows.channels;
         target_ = TargetSize(options_, Upright(rows.stored, rows.orientation));
         const Size storedTarget = imaging::OrientationSwapsAxes(orientation_) ? Swapped(target_) : target_;
         resizing_ = rows.width != storedTarget.width || rows.height != storedTarget.height;
@@ -118,22 +116,18 @@ public:
         }
         picture_ = {rows.width, rows.height};
         image_ = imaging::Image{rows.width, rows.height, rows.channels, {}};
-        try {
-            image_.pixels.resize(image_.stride() * rows.height);
-        } catch (const std::bad_alloc&) {
+        if (!imaging::AllocatePixels(image_))
             return imaging::NotEnoughMemory(rows.width, rows.height);
-        }
         return Status::Ok();
     }
 
     Status Rows(const std::uint8_t* rows, int count) override
     {
-        const std::size_t stride = std::size_t(rowWidth()) * image_.channels;
-        for (int i = 0; i < count; ++i, rows += stride) {
+        for (int i = 0; i < count; ++i, rows += rowBytes_) {
             if (resizing_)
                 resize_.AddRow(rows);
             else
-                std::memcpy(image_.row(next_++), rows, stride);
+                std::memcpy(image_.row(next_++), rows, rowBytes_);
         }
         return Status::Ok();
     }
@@ -146,14 +140,13 @@ public:
     Size stored() const { return stored_; }
 
 private:
-    int rowWidth() const { return resizing_ ? resize_.sourceWidth() : image_.width; }
-
     const Options& options_;
     Size& picture_;
     imaging::Metadata metadata_;
     int orientation_ = 1;
     Size stored_;
     Size target_;
+    std::size_t rowBytes_ = 0; // of each row the decoder hands over
     bool resizing_ = false;
     imaging::RowResize resize_;
     imaging::Image image_;

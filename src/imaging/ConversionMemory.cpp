@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "imaging/BigEndian.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegHeader.h"
 #include "imaging/Limits.h"
@@ -75,11 +76,6 @@ std::optional<Source> JpegSource(std::span<const std::uint8_t> head, const Conve
     source.held = std::uint64_t(header->stored.width) * 16 * 2 * header->components +
         (header->progressive ? header->blocks * 128 : 0);
     return source;
-}
-
-std::uint32_t BigEndian32(const std::uint8_t* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
 std::optional<Source> PngSource(std::span<const std::uint8_t> head)

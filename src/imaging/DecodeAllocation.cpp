@@ -15,10 +15,21 @@ Status CheckDecodeSize(const char* format, std::uint64_t width, std::uint64_t he
                          {format, std::to_string(width), std::to_string(height), std::to_string(kMaxPixels)});
 }
 
-bool AllocateRows(Image& image, std::vector<std::uint8_t*>& rows) noexcept
+bool AllocatePixels(Image& image) noexcept
 {
     try {
         image.pixels.resize(image.stride() * image.height);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool AllocateRows(Image& image, std::vector<std::uint8_t*>& rows) noexcept
+{
+    if (!AllocatePixels(image))
+        return false;
+    try {
         rows.resize(image.height);
     } catch (const std::bad_alloc&) {
         return false;

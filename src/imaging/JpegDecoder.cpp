@@ -37,8 +37,7 @@ struct DecodeSession {
     jpeg_source_mgr fileSource{};
     std::uint8_t* buffer = nullptr; // kReadBytes, for the file read as it goes
     JSAMPROW* rows = nullptr;       // one pointer per row of a strip
-    int stripRows = 0;
-    int rowsRead = 0; // by the last step
+    int rowsRead = 0;               // by the last step
 };
 
 // A strip of rows decoded at once, and the bytes of the file read at once.
@@ -131,7 +130,7 @@ void StartStep(void* context)
     jpeg_start_decompress(&s.cinfo);
 }
 
-// The next strip: up to stripRows rows (at least one: the sources here
+// The next strip: up to kStripRows rows (at least one: the sources here
 // never suspend).
 void ReadStripStep(void* context)
 {
@@ -139,7 +138,7 @@ void ReadStripStep(void* context)
     j_decompress_ptr cinfo = &s.cinfo;
     const JDIMENSION left = cinfo->output_height - cinfo->output_scanline;
     s.rowsRead =
-        static_cast<int>(jpeg_read_scanlines(cinfo, s.rows, std::min<JDIMENSION>(left, JDIMENSION(s.stripRows))));
+        static_cast<int>(jpeg_read_scanlines(cinfo, s.rows, std::min<JDIMENSION>(left, JDIMENSION(kStripRows))));
 }
 
 void FinishStep(void* context)
@@ -255,7 +254,6 @@ Status Decode(DecodeSession& s, RowReceiver& receiver)
     for (int y = 0; y < kStripRows; ++y)
         rows[y] = strip.data() + stride * y;
     s.rows = rows.data();
-    s.stripRows = kStripRows;
     while (cinfo->output_scanline < cinfo->output_height) {
         if (!RunGuarded(s.errors.jump, ReadStripStep, &s))
             return SessionFailure(s);
@@ -288,8 +286,7 @@ public:
             out_.fullWidth = picture.stored.width;
             out_.fullHeight = picture.stored.height;
         }
-        std::vector<std::uint8_t*> rows;
-        if (!AllocateRows(image, rows))
+        if (!AllocatePixels(image))
             return NotEnoughMemory(image.width, image.height);
         return Status::Ok();
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/BigEndian.h"
 #include "imaging/CodecGuard.h"
 #include "imaging/DecodeAllocation.h"
 #include "imaging/Limits.h"
@@ -115,11 +116,6 @@ void CollectMetadata(const ReadSession& s, Metadata& metadata)
     png_uint_32 exifLength = 0;
     if (png_get_eXIf_1(s.png, s.info, &exifLength, &exif))
         metadata.exif.assign(exif, exif + exifLength);
-}
-
-std::uint32_t BigEndian32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
 // A few bytes of compressed data can claim a gigabyte of pixels. Deflate

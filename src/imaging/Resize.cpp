@@ -1,8 +1,7 @@
 #include "imaging/Resize.h"
 
-#include <new>
+#include <utility>
 
-#include "imaging/OutOfMemory.h"
 #include "imaging/RowResize.h"
 
 namespace imaging {
@@ -15,12 +14,8 @@ Status Resize(const Image& src, int width, int height, Filter filter, Image& dst
     RowResize resize;
     if (Status start = resize.Start(src.width, src.height, src.channels, width, height, filter, out); !start)
         return start;
-    if (width == src.width && height == src.height) {
-        out.pixels = src.pixels;
-    } else {
-        for (int y = 0; y < src.height; ++y)
-            resize.AddRow(src.row(y));
-    }
+    for (int y = 0; y < src.height; ++y)
+        resize.AddRow(src.row(y));
     dst = std::move(out); // dst may be src: it changes only now
     return Status::Ok();
 }

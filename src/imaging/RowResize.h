@@ -33,8 +33,6 @@ public:
     // Rows beyond the source's height are ignored.
     void AddRow(const std::uint8_t* row);
 
-    int sourceWidth() const { return srcWidth_; }
-
 private:
     void Store(const std::uint8_t* row, std::uint8_t* raw, std::uint16_t* finer);
     void MakeRow(const std::uint8_t* row);

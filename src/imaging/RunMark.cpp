@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/BigEndian.h"
+
 namespace imaging {
 namespace {
 
@@ -111,12 +113,6 @@ private:
     std::size_t held_ = 0;
 };
 
-unsigned Big16(const std::uint8_t* p) { return unsigned(p[0]) << 8 | p[1]; }
-std::uint32_t Big32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
-
 struct Found {
     std::string text;
     int width = 0;
@@ -137,7 +133,7 @@ bool ReadJpegHeaders(const HeaderReader& file, Found& found)
         if (!file.ReadAt(at, head, sizeof head) || head[0] != 0xFF)
             return false;
         const unsigned marker = head[1];
-        const unsigned length = Big16(head + 2);
+        const unsigned length = BigEndian16(head + 2);
         if (marker == 0xDA || length < 2)
             return true;
         const std::size_t payload = length - 2;
@@ -151,8 +147,8 @@ bool ReadJpegHeaders(const HeaderReader& file, Found& found)
             std::uint8_t frame[5];
             if (!file.ReadAt(at + 4, frame, sizeof frame))
                 return false;
-            found.height = static_cast<int>(Big16(frame + 1));
-            found.width = static_cast<int>(Big16(frame + 3));
+            found.height = static_cast<int>(BigEndian16(frame + 1));
+            found.width = static_cast<int>(BigEndian16(frame + 3));
         }
         at += 2 + length;
     }
@@ -167,7 +163,7 @@ bool ReadPngHeaders(const HeaderReader& file, Found& found)
         std::uint8_t head[8];
         if (!file.ReadAt(at, head, sizeof head))
             return false;
-        const std::uint32_t length = Big32(head);
+        const std::uint32_t length = BigEndian32(head);
         const std::string_view type(reinterpret_cast<const char*>(head + 4), 4);
         if (type == "IDAT" || type == "IEND")
             return true;
@@ -175,8 +171,8 @@ bool ReadPngHeaders(const HeaderReader& file, Found& found)
             std::uint8_t size[8];
             if (!file.ReadAt(at + 8, size, sizeof size))
                 return false;
-            found.width = static_cast<int>(Big32(size));
-            found.height = static_cast<int>(Big32(size + 4));
+            found.width = static_cast<int>(BigEndian32(size));
+            found.height = static_cast<int>(BigEndian32(size + 4));
         } else if (type == "tEXt" && length <= kMaxMarkBytes && found.text.empty()) {
             std::string chunk(length, '\0');
             if (!file.ReadAt(at + 8, chunk.data(), length))

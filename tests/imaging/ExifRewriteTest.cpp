@@ -30,12 +30,6 @@ bool Holds(const Bytes& block, const Bytes& part)
     return std::search(block.begin(), block.end(), part.begin(), part.end()) != block.end();
 }
 
-Bytes Encoded32(std::uint32_t v, bool bigEndian)
-{
-    return bigEndian ? Bytes{std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)}
-                     : Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-}
-
 struct RewriteCase {
     bool bigEndian;
     CameraLayout layout;
@@ -80,11 +74,7 @@ TEST_P(ExifRewriteTest, GivesTheOutputsSizeDropsTheThumbnailAndKeepsTheRestWhere
     EXPECT_EQ(read->at("exif").at(0x829A).bytes, before->at("exif").at(0x829A).bytes);
     EXPECT_EQ(read->at("interop"), before->at("interop"));
 
-    Bytes latitude;
-    for (std::uint32_t n : kCameraLatitude) {
-        const Bytes encoded = Encoded32(n, c.bigEndian);
-        latitude.insert(latitude.end(), encoded.begin(), encoded.end());
-    }
+    const Bytes latitude = TiffBuilder(c.bigEndian).Rationals(0, kCameraLatitude).value;
     if (c.removeGps) {
         EXPECT_FALSE(read->count("gps"));
         EXPECT_FALSE(read->at("0").count(kGpsPointer));
