@@ -34,20 +34,14 @@ std::string TBackupCopy::Make(const std::string& source, const std::string& fold
         original_ = FileIdOf(source);
         return {};
     }
-    if (error == EEXIST)
-        return "la copie « " + name + " » existe déjà et n'est pas remplacée";
-    return std::string("copie de l'original impossible : ") + std::strerror(error);
-}
-
-std::string TBackupCopy::MakeOrFind(const std::string& source, const std::string& folder, const std::string& name)
-{
-    std::string fault = Make(source, folder, name);
-    if (!fault.empty() && sys::SameContent(folder + name, source)) {
+    if (error == EEXIST && sys::SameContent(path_, source)) {
         // Not made by this run: never taken back by it.
         made_ = false;
         return {};
     }
-    return fault;
+    if (error == EEXIST)
+        return "la copie « " + name + " » existe déjà et n'est pas remplacée";
+    return std::string("copie de l'original impossible : ") + std::strerror(error);
 }
 
 void TBackupCopy::Undo()

@@ -307,7 +307,7 @@ TStartAnswer TBatchRun::StartLargeImage(std::size_t index, const std::shared_ptr
         // original, the source goes, as the interrupted run would have done.
         work->found = RowWork::Found::SourceLeftToRemove;
         if (request_.backup)
-            work->refusal = work->backup.MakeOrFind(source, work->hold.At(""), backupName);
+            work->refusal = work->backup.Make(source, work->hold.At(""), backupName);
         return work->Answer();
     case TLargeImageWork::ToDo:
         break;

@@ -106,6 +106,30 @@ TEST_F(SecondRun, FinishesAnInterruptedPngRun)
     EXPECT_TRUE(errors[0].contains("b.jpg (grande image) : « b.png » existe déjà")) << errors[0].toStdString();
 }
 
+// A run cut short once its backups stood but before it converted (on a disk
+// without hard links a backup is a copy): the next run takes each copy that
+// holds its image's very bytes for the backup and converts the image; a
+// backup name holding anything else is still refused.
+TEST_F(SecondRun, FinishesARunCutShortAfterItsBackupCopies)
+{
+    const Bytes original = ReadBytes(Jpeg("a.jpg", 200, 100));
+    fs::copy_file(photos / "a.jpg", photos / "Original_a.jpg");
+    const Bytes other = ReadBytes(Jpeg("Original_b.jpg", 90, 100));
+    const Bytes b = ReadBytes(Jpeg("b.jpg", 100, 100));
+
+    settings.thumbnailsPass = false;
+    ListAgain({"a.jpg", "b.jpg"});
+    Traiter();
+    EXPECT_EQ(SizeOf(photos / "a.jpg"), std::make_pair(64, 32));
+    EXPECT_EQ(ReadBytes(photos / "Original_a.jpg"), original);
+    EXPECT_EQ(ReadBytes(photos / "b.jpg"), b);
+    EXPECT_EQ(ReadBytes(photos / "Original_b.jpg"), other);
+    const std::vector<QString> errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("b.jpg (grande image) : la copie « Original_b.jpg » existe déjà"))
+        << errors[0].toStdString();
+}
+
 // Another instance of the program holds an image: this one leaves it, and
 // says so, without calling it a failure.
 TEST_F(SecondRun, LeavesAnImageAnotherInstanceHolds)
