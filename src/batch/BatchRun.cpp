@@ -401,8 +401,9 @@ void TBatchRun::FindLeftovers()
             key += std::string(kThumbnailFolderName) + "/";
         }
         for (const sys::FolderEntry& entry : sys::ListFolder(listed + ".*"))
-            if (entry.kind == sys::EntryKind::File)
-                leftovers_[key].push_back(entry.name);
+            if (std::string target = sys::HiddenNameTarget(entry.name);
+                entry.kind == sys::EntryKind::File && !target.empty())
+                leftovers_[key][std::move(target)].push_back(entry.name);
     }
 }
 
@@ -415,10 +416,13 @@ void TBatchRun::RemoveLeftovers(const std::string& folder, int fd, const std::ve
     if (found == leftovers_.end())
         return;
     bool removed = false;
-    for (const std::string& entry : found->second)
-        for (const std::string& target : targets)
-            if (sys::IsHiddenNameFor(entry, target) && ::unlinkat(fd, entry.c_str(), 0) == 0)
-                removed = true;
+    for (const std::string& target : targets) {
+        const auto hidden = found->second.find(sys::HiddenNameTargetOf(target));
+        if (hidden == found->second.end())
+            continue;
+        for (const std::string& entry : hidden->second)
+            removed |= ::unlinkat(fd, entry.c_str(), 0) == 0;
+    }
     if (removed)
         (void)sys::FlushFolder(fd);
 }

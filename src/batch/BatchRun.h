@@ -126,8 +126,9 @@ private:
     // Why a folder's "thumbnail" folder could not be made, by folder.
     std::map<std::string, std::string> thumbnailFolderFaults_;
     // What a power cut may have left of files being written, by folder (a
-    // thumbnail folder with its image folder's path and "thumbnail/").
-    std::map<std::string, std::vector<std::string>> leftovers_;
+    // thumbnail folder with its image folder's path and "thumbnail/"), then
+    // by the start of the name they were written for (sys::HiddenNameTarget).
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> leftovers_;
     // What pass 2 reads for each row, in the row's folder: its source, or,
     // once pass 1 has removed that, the file pass 1 wrote in its place.
     std::vector<std::string> readName_;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <ctime>
@@ -56,7 +57,7 @@ std::string HiddenNameFor(const std::string& name)
         for (std::size_t i = 0; i < sizeof random; ++i)
             random[i] = static_cast<unsigned char>(mix >> (8 * i));
     }
-    std::string hidden = "." + name.substr(0, kHiddenNameStart) + ".";
+    std::string hidden = "." + HiddenNameTargetOf(name) + ".";
     for (unsigned char byte : random)
         hidden += kLetters[byte % (sizeof kLetters - 1)];
     return hidden;
@@ -66,16 +67,20 @@ constexpr int kNameTries = 100;
 
 } // namespace
 
-bool IsHiddenNameFor(const std::string& entry, const std::string& target)
+std::string HiddenNameTarget(const std::string& entry)
 {
-    const std::string start = "." + target.substr(0, kHiddenNameStart) + ".";
-    if (entry.size() != start.size() + kHiddenNameLetters || !entry.starts_with(start))
-        return false;
-    for (std::size_t i = start.size(); i < entry.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
-            return false;
-    return true;
+    // "." + the target's start + "." + the letters.
+    if (entry.size() < 3 + kHiddenNameLetters || entry[0] != '.')
+        return {};
+    const std::size_t dot = entry.size() - kHiddenNameLetters - 1;
+    if (entry[dot] != '.' || !std::all_of(entry.begin() + dot + 1, entry.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c));
+        }))
+        return {};
+    return entry.substr(1, dot - 1);
 }
+
+std::string HiddenNameTargetOf(const std::string& target) { return target.substr(0, kHiddenNameStart); }
 
 mode_t NewFileMode()
 {

@@ -78,9 +78,13 @@ private:
     std::string hiddenPath_;
 };
 
-// True when `entry` is a hidden name that a WholeFile made for `target` in
-// the same folder: what a power cut leaves of a file being written.
-bool IsHiddenNameFor(const std::string& entry, const std::string& target);
+// What a power cut leaves of a file being written is a hidden name that a
+// WholeFile made beside its target: HiddenNameTarget gives the start of the
+// target's name it holds (the whole name unless that is very long), or an
+// empty string when `entry` is no such name; HiddenNameTargetOf gives the
+// same start of a target's own name, to look those up by.
+std::string HiddenNameTarget(const std::string& entry);
+std::string HiddenNameTargetOf(const std::string& target);
 
 // The permission bits a new file gets by default: 0666 less the umask.
 mode_t NewFileMode();

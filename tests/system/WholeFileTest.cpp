@@ -74,6 +74,7 @@ protected:
         if (GetParam() != Files::Unnamed) {
             const std::string hidden = std::filesystem::path(file.HiddenPath()).filename().string();
             EXPECT_EQ(hidden.substr(0, 10), ".photo.jpg") << file.HiddenPath();
+            EXPECT_EQ(sys::HiddenNameTarget(hidden), "photo.jpg");
             names.push_back(hidden);
             std::sort(names.begin(), names.end());
         } else {
@@ -199,6 +200,28 @@ TEST_P(WholeFileTest, PlaceNewThatFailsLeavesTheNameFree)
         EXPECT_NE(file.PlaceNew(), 0);
         EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{});
     });
+}
+
+// Names that only look like what a file being written leaves: a desktop's
+// own hidden files, other letters after the last dot.
+TEST(WholeFile, HiddenNameTargetIsFoundInTheConvertersPatternOnly)
+{
+    const std::string longName(300, 'x');
+    const struct {
+        std::string entry, target;
+    } cases[] = {
+        {".photo.jpg.Ab3dE9", "photo.jpg"},
+        {"." + longName.substr(0, 200) + ".zzzzzz", longName.substr(0, 200)},
+        {"._photo.jpg", ""},
+        {".photo.jpg", ""},
+        {".photo.jpg.Ab3dE", ""},
+        {".photo.jpg.Ab-dE9", ""},
+        {"photo.jpg.Ab3dE9", ""},
+        {"..Ab3dE9", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::HiddenNameTarget(c.entry), c.target) << c.entry;
+    EXPECT_EQ(sys::HiddenNameTargetOf(longName), longName.substr(0, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WholeFileTest, testing::Values(Files::Unnamed, Files::Named, Files::MemoryCard),
